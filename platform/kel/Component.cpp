@@ -1,0 +1,46 @@
+#include "platform/kel/Component.h"
+
+namespace Kel {
+
+void Component::hasNotificationActiveIs(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  for (Component* part = firstPart_; part; part = part->nextPart_) {
+    part->hasNotificationActiveIs(active);
+  }
+}
+
+void Component::kelDoZombieReactors(bool marked) {
+  if (marked == marked_) return;
+  marked_ = marked;
+  for (Component* part = firstPart_; part; part = part->nextPart_) {
+    part->kelDoZombieReactors(marked);
+  }
+}
+
+void Component::isQueuedIs(bool queued) {
+  queued_ = queued;
+  for (Component* part = firstPart_; part; part = part->nextPart_) part->isQueuedIs(queued);
+}
+
+void Component::tearDown() {
+  kelDoZombieReactors(true);
+  for (Component* part = firstPart_; part; part = part->nextPart_) part->tearDown();
+}
+
+void Component::attachTo(Component* owner) {
+  owner_ = owner;
+  queued_ = owner->queued_;
+  Component** link = &owner->firstPart_;
+  while (*link) link = &(*link)->nextPart_;
+  *link = this;
+}
+
+void Component::ownerIs(Component* owner) {
+  owner_ = owner;
+  isQueuedIs(owner->queued_);
+  hasNotificationActiveIs(owner->active_);
+  kelDoZombieReactors(owner->marked_);
+}
+
+}  // namespace Kel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/kel/Ptr.h"
+
+namespace Kel {
+
+// A state machine, or a part of one: an input, a timer, a mirror, its children. Parts are members
+// that attach themselves when they are built, so their owner knows them in declaration order and
+// passes its notification switch, its deletion mark and its teardown on in that order.
+class Component : public PtrInterface {
+ public:
+  bool hasNotificationActive() const { return active_; }
+  void hasNotificationActiveIs(bool active) override;
+
+  // A marked reactor drops every notification. The mark does not reach child machines.
+  bool isMarkedForDeletion() const { return marked_; }
+  virtual void kelDoZombieReactors(bool marked);
+
+  // Keeps a component and its owner alive while one of its handlers runs.
+  class Hold {
+   public:
+    explicit Hold(Component* component)
+        : component_(ifCounted(component)), owner_(ifCounted(component->owner_)) {}
+
+   private:
+    static Component* ifCounted(Component* component) {
+      return component && component->isCounted() ? component : nullptr;
+    }
+
+    Ptr<Component> component_;
+    Ptr<Component> owner_;
+  };
+
+ protected:
+  Component* ownerComponent() const { return owner_; }
+
+  // Makes this the owner's last part. Parts live exactly as long as their owner.
+  void attachTo(Component* owner);
+
+  // For a component that serves an owner without being one of its members.
+  void ownerIs(Component* owner);
+
+  // Whether notifications wait for the loop instead of arriving inside the setter.
+  bool isQueued() const { return queued_; }
+  virtual void isQueuedIs(bool queued);
+
+  void tearDown() override;
+
+ private:
+  template <class, class>
+  friend class Mirror;
+
+  bool active_ = true;
+  bool marked_ = false;
+  bool queued_ = false;
+  Component* owner_ = nullptr;
+  Component* firstPart_ = nullptr;
+  Component* nextPart_ = nullptr;
+};
+
+}  // namespace Kel

@@ -1,0 +1,218 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/kel/Hash.h"
+#include "platform/kel/Walk.h"
+
+namespace Kel {
+
+// The runtime's unordered collection. Keys need `hashOf`, `==` and `<`.
+//
+// Entries lie in one array, sorted by their rank (the bit-reversed hash) and then by key; each is
+// in the bucket that the top bits of its rank name, or pushed right by its predecessors. The order
+// of a walk thus depends on neither the table's size nor its history, and a key is all it takes to
+// resume one. An empty map allocates nothing.
+template <class Key, class Value>
+class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
+ public:
+  using Entry = MapEntry<Key, Value>;
+
+  HashMap() = default;
+  HashMap(HashMap const& other) {
+    for (auto const& [key, value] : other) insert(key, value);
+  }
+  HashMap& operator=(HashMap other) noexcept {
+    std::swap(slots_, other.slots_);
+    std::swap(shape_, other.shape_);
+    return *this;
+  }
+  ~HashMap() { release(slots_, capacity()); }
+
+  std::size_t size() const { return shape_.size; }
+
+  // Null for an absent key. The pointer is good until the map changes.
+  Value const* find(Key const& key) const {
+    Slot const* const slot = slotOf(key);
+    return slot ? &slot->entry.value : nullptr;
+  }
+
+  // The key must be absent.
+  void insert(Key key, Value value) {
+    if (!slots_) {
+      rebuild(0, 0);
+    } else if (size() >= bucketCount() - bucketCount() / 4) {
+      rebuild(shape_.bucketBits + 1, shape_.tailBits);
+    }
+    U32 const rank = rankOf(key);
+    U32 const place = placeOf(key, rank);
+    U32 gap = skipWhile(
+        place, [](Slot const& slot) { return slot.rank != vacant; }, 0);
+    if (gap == capacity() - 1) rebuild(shape_.bucketBits, shape_.tailBits + 1);
+    for (; gap > place; --gap) slots_[gap].moveFrom(slots_[gap - 1]);
+    slots_[place].fill(rank, Entry{std::move(key), std::move(value)});
+    shape_.first = std::min(shape_.first, place);
+    ++shape_.size;
+  }
+
+  // Removes the key's entry and hands over its value; none for an absent key.
+  std::optional<Value> take(Key const& key) {
+    Slot* const slot = slotOf(key);
+    if (!slot) return std::nullopt;
+    std::optional<Value> value(std::move(slot->entry.value));
+    slot->vacate();
+    if (--shape_.size == 0) {
+      *this = HashMap();
+      return value;
+    }
+    auto gap = static_cast<U32>(slot - slots_);
+    for (; slots_[gap + 1].rank != vacant && bucketOf(slots_[gap + 1].rank) <= gap; ++gap) {
+      slots_[gap].moveFrom(slots_[gap + 1]);
+    }
+    shape_.first = filledFrom(shape_.first);
+    return value;
+  }
+
+  Walk<HashMap> begin() const { return {*this, shape_.first}; }
+
+  // A walk from the key's entry or, if it is absent, from the entry that would follow it.
+  Walk<HashMap> startAtHash(Key const& key) const {
+    return {*this, slots_ ? filledFrom(placeOf(key, rankOf(key))) : nowhere};
+  }
+
+ private:
+  friend class Walk<HashMap>;
+  using Place = U32;
+
+  static constexpr U32 vacant = ~U32{0};  // Above every rank.
+  static constexpr Place nowhere = ~Place{0};
+
+  struct Slot {
+    Slot() {}  // NOLINT(modernize-use-equals-default): the union's member stays unbuilt.
+    ~Slot() {
+      if (rank != vacant) std::destroy_at(&entry);
+    }
+
+    void fill(U32 newRank, Entry&& newEntry) {
+      rank = newRank;
+      std::construct_at(&entry, std::move(newEntry));
+    }
+    void vacate() {
+      rank = vacant;
+      std::destroy_at(&entry);
+    }
+    void moveFrom(Slot& other) {
+      fill(other.rank, std::move(other.entry));
+      other.vacate();
+    }
+
+    U32 rank = vacant;
+    union {
+      Entry entry;
+    };
+  };
+
+  // The buckets are followed by a tail for what the last of them push out. Its last slot stays
+  // vacant and ends every search.
+  struct Shape {
+    U32 size = 0;
+    Place first = nowhere;
+    U8 bucketBits = 0;
+    U8 tailBits = 0;
+  };
+
+  static U32 rankOf(Key const& key) { return std::min(bitReverse(hashOf(key)), vacant - 1); }
+  static U32 bucketOf(U32 rank, int bits) { return static_cast<U32>(U64{rank} << bits >> 32); }
+  U32 bucketOf(U32 rank) const { return bucketOf(rank, shape_.bucketBits); }
+  U32 bucketCount() const { return 1U << shape_.bucketBits; }
+  U32 capacity() const { return slots_ ? bucketCount() + (1U << shape_.tailBits) : 0; }
+
+  // The first place from `place` on whose slot fails the test. If the test holds for a prefix of
+  // the slots, `patience` bounds the linear search: the rest is by halves.
+  template <class Test>
+  Place skipWhile(Place place, Test test, U32 patience) const {
+    for (Place const start = place; test(slots_[place]);) {
+      if (++place - start == patience) {
+        Slot const* const slots = slots_;
+        return static_cast<Place>(std::partition_point(slots + place, slots + capacity(), test) -
+                                  slots);
+      }
+    }
+    return place;
+  }
+
+  // Where the key is or belongs. Filling one map from a walk over another piles everything into the
+  // lowest buckets until the table has grown; hence the search by halves.
+  Place placeOf(Key const& key, U32 rank) const {
+    auto const isBefore = [&](Slot const& slot) {
+      return slot.rank < rank ||
+             (slot.rank == rank && !(slot.entry.key == key) && slot.entry.key < key);
+    };
+    return skipWhile(bucketOf(rank), isBefore, 16);
+  }
+
+  Slot* slotOf(Key const& key) const {
+    if (!slots_) return nullptr;
+    U32 const rank = rankOf(key);
+    Slot& slot = slots_[placeOf(key, rank)];
+    return slot.rank == rank && slot.entry.key == key ? &slot : nullptr;
+  }
+
+  Place filledFrom(Place place) const {
+    for (U32 const end = capacity(); place < end; ++place) {
+      if (slots_[place].rank != vacant) return place;
+    }
+    return nowhere;
+  }
+
+  Place placeAfter(Key const& key, Place lastSeenAt) const {
+    if (!slots_) return nowhere;
+    auto const holdsKey = [&](Place place) {
+      return place < capacity() && slots_[place].rank != vacant && slots_[place].entry.key == key;
+    };
+    Place const place = holdsKey(lastSeenAt) ? lastSeenAt : placeOf(key, rankOf(key));
+    return filledFrom(holdsKey(place) ? place + 1 : place);
+  }
+
+  void copyEntry(Place place, std::optional<Entry>& entry) const {
+    if (place != nowhere) entry.emplace(slots_[place].entry);
+  }
+
+  void rebuild(int bucketBits, int tailBits) {
+    U32 const oldCapacity = capacity();
+    auto const layOut = [&](auto put) {
+      Place next = 0;
+      for (Slot* slot = slots_; slot != slots_ + oldCapacity; ++slot) {
+        if (slot->rank == vacant) continue;
+        next = std::max(next, bucketOf(slot->rank, bucketBits));
+        put(*slot, next++);
+      }
+      return next;
+    };
+    Place const end = layOut([](Slot&, Place) {});
+    while (end >= (1U << bucketBits) + (1U << tailBits)) ++tailBits;
+
+    U32 const newCapacity = (1U << bucketBits) + (1U << tailBits);
+    Slot* const slots = std::allocator<Slot>().allocate(newCapacity);
+    std::uninitialized_default_construct_n(slots, newCapacity);
+    layOut([slots](Slot& slot, Place place) { slots[place].moveFrom(slot); });
+    release(std::exchange(slots_, slots), oldCapacity);
+    shape_.bucketBits = static_cast<U8>(bucketBits);
+    shape_.tailBits = static_cast<U8>(tailBits);
+    shape_.first = filledFrom(0);
+  }
+
+  static void release(Slot* slots, U32 capacity) {
+    if (!slots) return;
+    std::destroy_n(slots, capacity);
+    std::allocator<Slot>().deallocate(slots, capacity);
+  }
+
+  Slot* slots_ = nullptr;
+  Shape shape_;
+};
+
+}  // namespace Kel

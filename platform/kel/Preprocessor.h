@@ -1,0 +1,18 @@
+#pragma once
+
+#define KEL_CONCAT(a, b) KEL_DETAIL_CONCAT(a, b)
+#define KEL_DETAIL_CONCAT(a, b) a##b
+
+// KEL_FOR_EACH(f, x, a, b) expands to `f(x, a), f(x, b)`, for up to 64 arguments.
+#define KEL_FOR_EACH(f, x, ...) __VA_OPT__(KEL_DETAIL_SCAN64(KEL_DETAIL_EACH(f, x, __VA_ARGS__)))
+#define KEL_DETAIL_EACH(f, x, first, ...) \
+  f(x, first) __VA_OPT__(, KEL_DETAIL_EACH_AGAIN KEL_DETAIL_PARENS(f, x, __VA_ARGS__))
+#define KEL_DETAIL_EACH_AGAIN() KEL_DETAIL_EACH
+#define KEL_DETAIL_PARENS ()
+#define KEL_DETAIL_SCAN64(...) \
+  KEL_DETAIL_SCAN16(KEL_DETAIL_SCAN16(KEL_DETAIL_SCAN16(KEL_DETAIL_SCAN16(__VA_ARGS__))))
+#define KEL_DETAIL_SCAN16(...) \
+  KEL_DETAIL_SCAN4(KEL_DETAIL_SCAN4(KEL_DETAIL_SCAN4(KEL_DETAIL_SCAN4(__VA_ARGS__))))
+#define KEL_DETAIL_SCAN4(...) \
+  KEL_DETAIL_SCAN(KEL_DETAIL_SCAN(KEL_DETAIL_SCAN(KEL_DETAIL_SCAN(__VA_ARGS__))))
+#define KEL_DETAIL_SCAN(...) __VA_ARGS__

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <compare>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "platform/kel/Types.h"
+
+namespace Kel {
+
+// An immutable byte string, one pointer wide. Equal strings share one counted copy, freed with its
+// last user, so copying, hashing and testing for equality never read the text. Making a string
+// from text costs a table look-up: keep the ones that a hot path needs.
+class String {
+ public:
+  String() = default;
+  String(std::string_view text);
+  String(std::string const& text) : String(std::string_view(text)) {}
+  String(char const* text) : String(std::string_view(text)) {}
+
+  String(String const& other) noexcept : shared_(other.shared_) {
+    if (shared_) ++shared_->references;
+  }
+  String(String&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+  String& operator=(String other) noexcept {
+    std::swap(shared_, other.shared_);
+    return *this;
+  }
+  ~String() {
+    if (shared_ && --shared_->references == 0) release(shared_);
+  }
+
+  static String fromText(std::string_view text) { return text; }
+
+  std::string_view view() const { return shared_ ? std::string_view(shared_->text) : ""; }
+  bool empty() const { return !shared_; }
+  bool startsWith(String const& prefix) const { return view().starts_with(prefix.view()); }
+  U32 hash() const { return shared_ ? shared_->hash : 0; }
+
+  bool operator==(String const& other) const = default;
+  bool operator==(char const* text) const { return view() == text; }
+  std::strong_ordering operator<=>(String const& other) const { return view() <=> other.view(); }
+
+ private:
+  struct Shared {
+    U32 references;
+    U32 hash;
+    Shared* nextInBucket;
+    std::string text;
+  };
+  class Table;
+
+  static void release(Shared* shared) noexcept;
+
+  Shared* shared_ = nullptr;
+};
+
+using String8 = String;
+using Name = String;
+
+std::ostream& operator<<(std::ostream& out, String const& string);
+
+}  // namespace Kel

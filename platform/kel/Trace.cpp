@@ -1,0 +1,34 @@
+#include "platform/kel/Trace.h"
+
+#include <iostream>
+#include <map>
+
+namespace Kel {
+
+std::ostream* coverageStream_ = nullptr;
+
+TraceFacility& TraceFacility::named(std::string_view name) {
+  static std::map<std::string, TraceFacility> facilities;
+  return facilities.try_emplace(std::string(name), name).first->second;
+}
+
+void TraceFacility::levelEnabledIs(int level, bool enabled) {
+  enabledLevels_ = enabled ? enabledLevels_ | 1U << level : enabledLevels_ & ~(1U << level);
+}
+
+TraceHandle::TraceHandle(std::string_view name, bool enableAllLevels)
+    : facility_(&TraceFacility::named(name)) {
+  if (!enableAllLevels) return;
+  for (int level = 0; level < TraceFacility::levels; ++level) {
+    facility_->levelEnabledIs(level, true);
+  }
+}
+
+void traceHelper(TraceFacility const& facility, std::string_view text, int level, bool enabled,
+                 char const* file, int line, char const* function) {
+  if (coverageStream_) *coverageStream_ << file << ':' << line << ' ' << text << '\n';
+  if (!enabled || TraceSink::offer({facility.name(), level, file, line, function, text})) return;
+  std::cerr << concat("trace ", level, ' ', file, ':', line, ' ', text, '\n');
+}
+
+}  // namespace Kel
