@@ -1,0 +1,51 @@
+#include "agent/AgentCreator.h"
+
+#include "platform/kel/Introspection.h"
+#include "platform/private-vlan/LibSm.h"
+#include "topology-config/PrivateVlanData.h"
+
+namespace Stp::VellocAgent {
+
+KEL_DEFINE_TYPE(AgentCreator, KEL_OPERATIONS(handleInitialized));
+
+AgentCreator::AgentCreator(
+    Kel::String8 name, Kel::Ptr<Config> stpConfig, Kel::Ptr<Status> stpStatus,
+    Kel::Ptr<Topology::Status> vellocStatus, Kel::Ptr<Kel::Dir const> stpPortModeDir,
+    Kel::Ptr<Input::Config const> stpCliConfig, Kel::Ptr<Input::ConfigReq const> stpCliConfigReq,
+    Kel::Ptr<Kel::Dir const> stpInputDir, Kel::Ptr<Bridging::Topology::Config> brTopoConfig,
+    Kel::Ptr<Bridging::Topology::Status> brTopoStatus, Kel::Ptr<Bridging::Config const> brConfig,
+    Kel::Ptr<Interface::EthIntfStatusDir const> ethIntfStatusDir,
+    Kel::Ptr<Interface::AllIntfConfigDir const> allIntfConfigDir,
+    Kel::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir,
+    Kel::Ptr<Interface::AllIntfStatusLocalDir const> allIntfStatusLocalDir,
+    Kel::Ptr<RuskState> ruskState, Kel::Ptr<Ovra::EntityManager const> entityMgr)
+    : name_(std::move(name)),
+      stpConfig_(std::move(stpConfig)),
+      stpStatus_(std::move(stpStatus)),
+      vellocStatus_(std::move(vellocStatus)),
+      stpPortModeDir_(std::move(stpPortModeDir)),
+      stpCliConfig_(std::move(stpCliConfig)),
+      stpCliConfigReq_(std::move(stpCliConfigReq)),
+      stpInputDir_(std::move(stpInputDir)),
+      brTopoConfig_(std::move(brTopoConfig)),
+      brTopoStatus_(std::move(brTopoStatus)),
+      brConfig_(std::move(brConfig)),
+      ethIntfStatusDir_(std::move(ethIntfStatusDir)),
+      allIntfConfigDir_(std::move(allIntfConfigDir)),
+      allIntfStatusDir_(std::move(allIntfStatusDir)),
+      allIntfStatusLocalDir_(std::move(allIntfStatusLocalDir)),
+      ruskState_(std::move(ruskState)),
+      entityMgr_(std::move(entityMgr)) {
+  handleInitialized();
+}
+
+void AgentCreator::handleInitialized() {
+  if (initialized()) return;
+  privateVlanLibStateIs("libState");
+  privateVlanLibSmIs(brConfig(), privateVlanLibState());
+  privateVlanDataIs();
+
+  initializedIs(true);
+}
+
+}  // namespace Stp::VellocAgent

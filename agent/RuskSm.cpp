@@ -1,0 +1,134 @@
+#include "agent/RuskSm.h"
+
+#include "agent/common/Trace.h"
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/Introspection.h"
+
+namespace Stp::VellocAgent {
+namespace {
+
+using Bridging::Topology::PortState;
+using Bridging::Topology::TopoConfig;
+using Bridging::Topology::TopoStatus;
+
+// Whether the topology's entries are its reported ports, all forwarding. Traces the first mismatch.
+bool forwardsAsReported(TopoConfig const* config, TopoStatus const& status) {
+  if (!config) {
+    TRACE(2, "Missing topoConfig for ", status.name());
+    return false;
+  }
+  if (config->topoPortConfig().size() != status.topoPortStatus().size()) {
+    TRACE(2, "Number of topoPortStatus and topoPortConfigs don't match ", " for topo ",
+          status.name());
+    return false;
+  }
+  for (auto const& [intf, portStatus] : status.topoPortStatus()) {
+    auto const port = config->topoPortConfig(intf);
+    if (!port) {
+      TRACE(2, "Missing topoPortConfig for ", intf, " in topo ", status.name());
+      return false;
+    }
+    if (port->state() != PortState::forwarding) {
+      TRACE(2, "topoPortConfig for ", intf, " in state ", port->state());
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+KEL_DEFINE_TYPE(RuskSm, KEL_OPERATIONS(handleInitialized, handleCreateTopoConfig,
+                                       handleTopoConfigCreated, topoConfigCreateDone,
+                                       handleValidateTopoConfig, handleTopoConfigUpdated,
+                                       handleClock, verifyTopoConfigUpdated, topoConfigUpdateDone));
+
+RuskSm::RuskSm(Kel::Ptr<RuskState> const& ruskState,
+               Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+               Kel::Ptr<Bridging::Topology::Status> const& brTopoStatus,
+               Kel::Ptr<Kel::Clock const> const& clock)
+    : ruskState_(this, ruskState),
+      brTopoConfig_(brTopoConfig),
+      brTopoStatus_(brTopoStatus),
+      clock_(this, clock) {
+  if (HAS_INPUTS(ruskState, brTopoConfig, brTopoStatus, clock)) handleInitialized();
+}
+
+void RuskSm::handleInitialized() {
+  TRACE_ENTRY();
+  clock_.timeMinIs(Kel::endOfTime);
+  initializedIs(true);
+}
+
+void RuskSm::handleCreateTopoConfig() {
+  TRACE_ENTRY();
+  if (!initialized() || !ruskState()->ruskInTopoConfigCreate()) return;
+  if (!ruskState()->topoConfigCreated()) {
+    TRACE(2, "Velloc config create is not done yet!");
+    return;
+  }
+  topoConfigCreateDone();
+}
+
+void RuskSm::handleTopoConfigCreated() {
+  TRACE_ENTRY();
+  if (!initialized() || !ruskState()->ruskInTopoConfigCreate()) return;
+  if (ruskState()->topoConfigCreated()) topoConfigCreateDone();
+}
+
+void RuskSm::topoConfigCreateDone() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  ruskState()->ruskInTopoConfigCreateIs(false);
+  reportComplete(topoConfigCreateStage);
+}
+
+void RuskSm::handleValidateTopoConfig() {
+  TRACE_ENTRY();
+  if (initialized() && ruskState()->ruskInTopoConfigUpdate()) verifyOrRetry();
+}
+
+void RuskSm::handleClock() {
+  TRACE_ENTRY();
+  if (initialized() && ruskState()->ruskInTopoConfigUpdate()) verifyOrRetry();
+}
+
+void RuskSm::handleTopoConfigUpdated() {
+  TRACE_ENTRY();
+  if (!initialized() || !ruskState()->ruskInTopoConfigUpdate()) return;
+  if (ruskState()->topoConfigUpdated()) verifyTopoConfigUpdated();
+}
+
+bool RuskSm::verifyTopoConfigUpdated() {
+  TRACE_ENTRY();
+  if (!initialized() || !ruskState()->topoConfigUpdated()) return false;
+
+  // An update stage that the host begins early waits for the topologies to be written.
+  if (!ruskState()->topoConfigCreated()) return false;
+  for (auto const& [name, status] : brTopoStatus()->topoStatus()) {
+    if (!forwardsAsReported(brTopoConfig()->topoConfig(name).get(), *status)) return false;
+  }
+  topoConfigUpdateDone();
+  return true;
+}
+
+void RuskSm::topoConfigUpdateDone() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  ruskState()->ruskInTopoConfigUpdateIs(false);
+  reportComplete(topoConfigUpdateStage);
+  clock_.timeMinIs(Kel::endOfTime);
+}
+
+void RuskSm::verifyOrRetry() {
+  if (verifyTopoConfigUpdated()) return;
+  TRACE(2, "Velloc config init is not done yet!");
+  clock_.timeMinIs(Kel::now() + retryTime());
+}
+
+void RuskSm::reportComplete(Kel::String8 const& stage) {
+  KEL_ASSERT(ruskState()->bootStagesHelper());
+  ruskState()->bootStagesHelper()->doStageComplete(stage);
+}
+
+}  // namespace Stp::VellocAgent

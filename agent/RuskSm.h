@@ -1,0 +1,61 @@
+#pragma once
+
+#include "agent/common/RuskState.h"
+#include "platform/bridging/Topology.h"
+#include "platform/kel/Clock.h"
+#include "platform/kel/StateMachine.h"
+
+namespace Stp::VellocAgent {
+
+// Completes the two boot stages of a hitless start: the create stage once the topologies have been
+// written, the update stage once the VLAN backlog is done and every port that the forwarding plane
+// still reports has an entry that forwards. It waits for that without limit.
+class RuskSm : public Kel::StateMachine {
+ public:
+  KEL_TYPE(RuskSm, Kel::StateMachine);
+  KEL_BUILT_FROM(ruskState, brTopoConfig, brTopoStatus, clock);
+
+  RuskSm(Kel::Ptr<RuskState> const& ruskState,
+         Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+         Kel::Ptr<Bridging::Topology::Status> const& brTopoStatus,
+         Kel::Ptr<Kel::Clock const> const& clock);
+
+  void handleInitialized();
+
+  void handleCreateTopoConfig();
+  void handleTopoConfigCreated();
+  void topoConfigCreateDone();
+
+  void handleValidateTopoConfig();
+  void handleTopoConfigUpdated();
+  void handleClock();
+  bool verifyTopoConfigUpdated();  // True if it has completed the stage.
+  void topoConfigUpdateDone();
+
+  struct KelRuskState : Kel::Reactor<RuskSm, RuskState> {
+    void onRuskInTopoConfigCreate() override { owner().handleCreateTopoConfig(); }
+    void onTopoConfigCreated() override { owner().handleTopoConfigCreated(); }
+    void onRuskInTopoConfigUpdate() override { owner().handleValidateTopoConfig(); }
+    void onTopoConfigUpdated() override { owner().handleTopoConfigUpdated(); }
+    void onFirstBound() override {}
+    void onRebound() override {
+      onRuskInTopoConfigUpdate();
+      onRuskInTopoConfigCreate();
+      onTopoConfigUpdated();
+      onTopoConfigCreated();
+    }
+  };
+  using KelClock = Kel::Timer<&RuskSm::handleClock>;
+
+  KEL_INPUT(KelRuskState, ruskState);
+  KEL_READONLY(Kel::Ptr<Bridging::Topology::Config>, brTopoConfig);
+  KEL_READONLY(Kel::Ptr<Bridging::Topology::Status>, brTopoStatus);
+  KEL_PLAIN(Kel::Seconds, retryTime, 1.0);
+  KEL_INPUT(KelClock, clock);
+
+ private:
+  void verifyOrRetry();
+  void reportComplete(Kel::String8 const& stage);
+};
+
+}  // namespace Stp::VellocAgent

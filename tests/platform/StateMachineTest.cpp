@@ -1,0 +1,163 @@
+#include "platform/kel/StateMachine.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/bridging/Config.h"
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/Introspection.h"
+
+namespace StateMachineTest {
+
+using Bridging::VlanId;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class Parent;
+
+class Leaf : public Kel::StateMachine {
+ public:
+  KEL_TYPE(Leaf, Kel::StateMachine);
+  KEL_BUILT_FROM(kelFwkActivity, vlanConfig);
+
+  Leaf(Kel::Activity activity, Kel::Ptr<Bridging::VlanConfig const> const& vlanConfig,
+       Parent* parent)
+      : StateMachine(std::move(activity)), vlanConfig_(this, vlanConfig), parent_(parent) {}
+
+  void handleAdminState();
+
+  struct KelVlanConfig : Kel::Reactor<Leaf, Bridging::VlanConfig const> {
+    void onAdminState() override { owner().handleAdminState(); }
+  };
+
+  KEL_INPUT(KelVlanConfig, vlanConfig);
+  KEL_READONLY(Parent*, parent);
+};
+
+class Parent : public Kel::StateMachine {
+ public:
+  KEL_TYPE(Parent, Kel::StateMachine);
+  KEL_BUILT_FROM(kelFwkActivity, config);
+
+  Parent(Kel::Activity activity, Kel::Ptr<Bridging::Config const> const& config)
+      : StateMachine(std::move(activity)), config_(this, config) {}
+
+  void note(Kel::String8 const& event) { events.push_back(Kel::concat(event)); }
+  std::vector<std::string> takeEvents() { return std::exchange(events, {}); }
+
+  struct KelConfig : Kel::Reactor<Parent, Bridging::Config const> {
+    void onVlanConfig(VlanId vid) override { owner().note(Kel::concat("vlan ", vid)); }
+    void onVlanConfig() override { owner().note("all vlans"); }
+    void onSwitchIntfConfig(Quarn::IntfId intf) override {
+      owner().portIs(intf, notifier()->switchIntfConfig(intf));
+    }
+    void onRebound() override { onVlanConfig(); }
+  };
+
+  struct KelPort : Kel::Reactor<Parent, Bridging::SwitchIntfConfig const> {
+    void handleTimer() { owner().note("settled"); }
+    void onSwitchportModeAndNativeVlan() override { timer.timeMinIs(Kel::now() + 1); }
+    void onFirstBound() override { owner().note("bound"); }
+    void onRebound() override { owner().note("rebound"); }
+    void onDropped() override { owner().note("dropped"); }
+
+    Kel::Input<Kel::Timer<&KelPort::handleTimer>> timer{this, Kel::activityManager()->clock()};
+  };
+
+  KEL_INPUT(KelConfig, config);
+  KEL_MIRROR(Quarn::IntfId, KelPort, port);
+  KEL_CHILDREN(VlanId, Leaf, leaf);
+
+  std::vector<std::string> events;
+};
+
+// Has its parent delete it, and goes on using itself.
+void Leaf::handleAdminState() {
+  parent()->leafDel(vlanConfig()->vlanId());
+  parent()->note("leaf done");
+}
+
+KEL_DEFINE_TYPE(Leaf);
+KEL_DEFINE_TYPE(Parent, KEL_OPERATION(note, Kel::String8));
+
+struct StateMachineTest : testing::Test {
+  Kel::Ptr<Bridging::Config> config = Kel::make<Bridging::Config>("config");
+  Kel::Ptr<Parent> machine = Parent::ParentIs(Kel::noActivity, config);
+  Quarn::IntfId eth1{"eth1"};
+};
+
+TEST_F(StateMachineTest, RepointingAnInputCatchesUpAndLeavesTheOldObject) {
+  auto const other = Kel::make<Bridging::Config>("other");
+  machine->configIs(config);
+  machine->configIs(other);
+  config->vlanConfigIs(VlanId(1));
+  other->vlanConfigIs(VlanId(2));
+  EXPECT_EQ(machine->configDel(), other);
+  other->vlanConfigIs(VlanId(3));
+  EXPECT_THAT(machine->events, ElementsAre("all vlans", "vlan 2"));
+}
+
+TEST_F(StateMachineTest, AMirrorFollowsItsEntriesAndTheirTimersFollowTheSwitch) {
+  config->switchIntfConfigIs(eth1);
+  config->switchIntfConfigPut(Kel::make<Bridging::SwitchIntfConfig>(eth1));
+  config->switchIntfConfig(eth1)->switchportModeAndNativeVlanIs({Bridging::SwitchportMode::trunk});
+  machine->hasNotificationActiveIs(false);
+  Kel::activityManager()->runFor(2);
+  EXPECT_THAT(machine->takeEvents(), ElementsAre("bound", "rebound"));
+
+  machine->hasNotificationActiveIs(true);
+  Kel::activityManager()->runFor(0);
+  config->switchIntfConfig(eth1)->switchportModeAndNativeVlanIs({});
+  config->switchIntfConfigDel(eth1);
+  Kel::activityManager()->runFor(2);
+  EXPECT_THAT(machine->events, ElementsAre("settled", "dropped"));
+}
+
+TEST_F(StateMachineTest, AChildIsKeptForTheSameValuesAndRefusedForOthers) {
+  auto const vlan = config->vlanConfigIs(VlanId(7));
+  auto const leaf = machine->leafIs(Kel::noActivity, vlan);
+  EXPECT_EQ(machine->leafIs(Kel::noActivity, vlan), leaf);
+  EXPECT_THAT([&] { machine->leafIs(Kel::noActivity, Kel::make<Bridging::VlanConfig>(VlanId(7))); },
+              testing::ThrowsMessage<Kel::NameInUseException>(testing::MatchesRegex(
+                  "Reinstantiating the pointer interface where constructor parameter attribute "
+                  "_vlanConfig has a different value of .* than the current value of .* not "
+                  "allowed")));
+  EXPECT_EQ(machine->leaf(VlanId(7)), leaf);
+}
+
+TEST_F(StateMachineTest, AChildThatIsDeletedInItsOwnHandlerLivesToFinishIt) {
+  auto const vlan = config->vlanConfigIs(VlanId(7));
+  machine->leafIs(Kel::noActivity, vlan);
+  vlan->adminStateIs(Bridging::VlanAdminState::suspended);
+  EXPECT_THAT(machine->events, ElementsAre("vlan 7", "leaf done"));
+  EXPECT_FALSE(vlan->hasNotifiees());
+}
+
+TEST_F(StateMachineTest, AnActivityQueuesNotificationsAndMergesTheirKeys) {
+  machine->kelFwkActivityIs(Kel::make<Kel::ActivityConfig>());
+  config->vlanConfigIs(VlanId(1));
+  config->vlanConfigDel(VlanId(1));
+  EXPECT_THAT(machine->events, IsEmpty());
+  Kel::activityManager()->runFor(0);
+  config->vlanConfigIs(VlanId(2));
+  config->vlanConfigIs(VlanId(3));
+  Kel::activityManager()->runFor(0);
+  EXPECT_THAT(machine->events, ElementsAre("vlan 1", "all vlans"));
+
+  config->vlanConfigIs(VlanId(4));
+  machine = nullptr;
+  Kel::activityManager()->runFor(0);
+}
+
+TEST_F(StateMachineTest, IsReachableByName) {
+  Kel::GenericIf const generic(
+      Kel::KelType::find("StateMachineTest::Parent")->newInstance({{"config", config}}));
+  generic.create("leaf", "5", {{"vlanConfig", config->vlanConfigIs(VlanId(5))}});
+  EXPECT_THAT(generic.keys("leaf"), ElementsAre("5"));
+  EXPECT_EQ(generic.get("config")->text, "config");
+  EXPECT_THROW(generic.set("config", {}, config), Kel::UnsupportedException);
+
+  Kel::GenericIf(machine).invoke("note", {"called"});
+  EXPECT_EQ(machine->events.back(), "called");
+}
+
+}  // namespace StateMachineTest
