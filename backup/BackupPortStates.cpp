@@ -1,0 +1,82 @@
+#include "backup/BackupPortStates.h"
+
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+
+namespace Stp::VellocAgent {
+
+using Bridging::Topology::PortState;
+using Bridging::Topology::TopoPortConfig;
+
+namespace {
+
+// The VLAN leaves one set before it enters the other, so that it is never seen in both.
+void recordActiveSide(BackupIntfStatus& status, Bridging::VlanId vid, bool primaryForwards,
+                      bool backupForwards) {
+  if (primaryForwards) {
+    status.backupActiveVlanDel(vid);
+    status.primaryActiveVlanIs(vid, true);
+  } else if (backupForwards) {
+    status.primaryActiveVlanDel(vid);
+    status.backupActiveVlanIs(vid, true);
+  } else {
+    status.primaryActiveVlanDel(vid);
+    status.backupActiveVlanDel(vid);
+  }
+}
+
+}  // namespace
+
+void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
+                                Kel::String8 const& topoName, PortState& primaryState,
+                                PortState& backupState) {
+  bool const prefersBackup = pair->backupPreferredVlans(backupInstanceNameToVlanId(topoName));
+  primaryState = prefersBackup ? PortState::blocking : PortState::forwarding;
+  backupState = prefersBackup ? PortState::forwarding : PortState::blocking;
+}
+
+void updateTopoPortConfigState(Kel::Ptr<TopoPortConfig> const& port, PortState state,
+                               Kel::String8 const& caller, Kel::String8 const& topoName) {
+  bool const wasForwarding = port->state() == PortState::forwarding;
+  port->stateIs(state);
+  if (!wasForwarding || state != PortState::blocking) return;
+  port->fdbFlushInc(1U);
+  TRACE(2, caller, " fdbFlush ", topoName, ":", port->intfId());
+}
+
+void setPrimaryAndBackupPortStates(Kel::Ptr<TopoPortConfig> const& primary,
+                                   Kel::Ptr<TopoPortConfig> const& backup, PortState primaryState,
+                                   PortState backupState, Kel::Ptr<BackupIntfStatus> const& status,
+                                   Bridging::VlanIdOrNone vlanIdOrNone, Kel::String8 const& caller,
+                                   Kel::String8 const& topoName) {
+  bool const bothBlock = primaryState == PortState::blocking && backupState == PortState::blocking;
+  PortState const loneState = bothBlock ? PortState::blocking : PortState::forwarding;
+
+  if (primary && backup) {
+    updateTopoPortConfigState(primary, primaryState, caller, topoName);
+    updateTopoPortConfigState(backup, backupState, caller, topoName);
+    TRACE(2, caller, " primary ", primary->intfId(), " ", primaryState, " backup ",
+          backup->intfId(), " ", backupState, " topo ", topoName);
+  } else if (primary) {
+    primaryState = loneState;
+    primary->stateIs(loneState);
+    TRACE(2, caller, " primary ", primary->intfId(), " backup None topo ", topoName);
+  } else if (backup) {
+    backupState = loneState;
+    backup->stateIs(loneState);
+    TRACE(2, caller, " primary None backup ", backup->intfId(), " topo ", topoName);
+  }
+
+  if (!status) return;
+  KEL_ASSERT(vlanIdOrNone.value() != 0);
+  recordActiveSide(*status, vlanIdOrNone.vlanId(), primary && primaryState == PortState::forwarding,
+                   backup && backupState == PortState::forwarding);
+}
+
+Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
+                                                     Kel::String8 const& intfName) {
+  if (auto pair = stpConfig->backupIntfConfig(intfName)) return pair;
+  return stpConfig->backupToBackupIntfConfig(intfName);
+}
+
+}  // namespace Stp::VellocAgent

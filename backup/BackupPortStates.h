@@ -1,0 +1,40 @@
+#pragma once
+
+// The rules that decide which interface of a primary/backup pair forwards in a backup topology,
+// shared by everything that writes port states there. `caller` and `topoName` of the writing
+// functions only label their traces.
+
+#include "platform/bridging/Topology.h"
+#include "platform/stp/Config.h"
+#include "platform/stp/Status.h"
+
+namespace Stp::VellocAgent {
+
+// The primary forwards, unless the pair prefers its backup for the topology's VLAN. Raises the
+// VLAN's range error unless the name is a backup topology's.
+void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
+                                Kel::String8 const& topoName,
+                                Bridging::Topology::PortState& primaryState,
+                                Bridging::Topology::PortState& backupState);
+
+// Writes the state, and asks for an FDB flush when a forwarding port is blocked.
+void updateTopoPortConfigState(Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port,
+                               Bridging::Topology::PortState state, Kel::String8 const& caller,
+                               Kel::String8 const& topoName);
+
+// Writes the pair's port entries in one topology, the primary's first. Either may be missing: a
+// port without its partner forwards, unless both states are blocking. Given a status, which needs
+// the topology's VLAN, records there which side now forwards.
+void setPrimaryAndBackupPortStates(Kel::Ptr<Bridging::Topology::TopoPortConfig> const& primary,
+                                   Kel::Ptr<Bridging::Topology::TopoPortConfig> const& backup,
+                                   Bridging::Topology::PortState primaryState,
+                                   Bridging::Topology::PortState backupState,
+                                   Kel::Ptr<BackupIntfStatus> const& status,
+                                   Bridging::VlanIdOrNone vlanIdOrNone, Kel::String8 const& caller,
+                                   Kel::String8 const& topoName);
+
+// The pair of which the interface is the primary, else the one of which it is the backup, or none.
+Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
+                                                     Kel::String8 const& intfName);
+
+}  // namespace Stp::VellocAgent
