@@ -3,6 +3,7 @@
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
 #include "topology-config/PrivateVlanData.h"
+#include "topology-status/BrTopologyStatusConfigSm.h"
 
 namespace Stp::VellocAgent {
 
@@ -44,6 +45,9 @@ void AgentCreator::handleInitialized() {
   privateVlanLibStateIs("libState");
   privateVlanLibSmIs(brConfig(), privateVlanLibState());
   privateVlanDataIs();
+  brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
+
+  brTopoStatusConfigSm()->initializedIs(true);
 
   initializedIs(true);
 }

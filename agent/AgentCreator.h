@@ -19,6 +19,7 @@ class LibState;
 
 namespace Stp::VellocAgent {
 
+class BrTopologyStatusConfigSm;
 class PrivateVlanData;
 
 // Builds every top-level machine, in its constructor, and owns them. An input that is empty is
@@ -71,6 +72,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(PrivateVlanLib::LibSm, privateVlanLibSm);
   KEL_CHILD(PrivateVlanLib::LibState, privateVlanLibState);
   KEL_CHILD(PrivateVlanData, privateVlanData);
+  KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
 };
 
 }  // namespace Stp::VellocAgent
