@@ -1,5 +1,7 @@
 #include "agent/AgentCreator.h"
 
+#include "backup/BackupInterfaceAllSm.h"
+#include "backup/BrTopologyConfigSm.h"
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
 #include "topology-config/PrivateVlanData.h"
@@ -45,9 +47,12 @@ void AgentCreator::handleInitialized() {
   privateVlanLibStateIs("libState");
   privateVlanLibSmIs(brConfig(), privateVlanLibState());
   privateVlanDataIs();
+  brTopoConfigSmIs(Kel::noActivity, brTopoConfig(), stpConfig(), stpStatus());
   brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
 
   brTopoStatusConfigSm()->initializedIs(true);
+
+  backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());
 
   initializedIs(true);
 }

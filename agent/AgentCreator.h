@@ -19,6 +19,8 @@ class LibState;
 
 namespace Stp::VellocAgent {
 
+class BackupInterfaceAllSm;
+class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class PrivateVlanData;
 
@@ -72,6 +74,8 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(PrivateVlanLib::LibSm, privateVlanLibSm);
   KEL_CHILD(PrivateVlanLib::LibState, privateVlanLibState);
   KEL_CHILD(PrivateVlanData, privateVlanData);
+  KEL_CHILD(BrTopologyConfigSm, brTopoConfigSm);
+  KEL_CHILD(BackupInterfaceAllSm, backupInterfaceAllSm);
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
 };
 

@@ -1,0 +1,58 @@
+#include "backup/BrTopologyConfigSm.h"
+
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+#include "backup/TopologyConfigSm.h"
+#include "platform/kel/Introspection.h"
+
+namespace Stp::VellocAgent {
+
+KEL_DEFINE_TYPE(BrTopologyConfigSm, KEL_OPERATIONS(handleInitialized, handleTopoConfig),
+                KEL_OPERATION(handleTopoConfig, Kel::String8));
+
+BrTopologyConfigSm::BrTopologyConfigSm(Kel::Activity activity,
+                                       Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+                                       Kel::Ptr<Config> const& stpConfig,
+                                       Kel::Ptr<Status> const& stpStatus)
+    : StateMachine(std::move(activity)),
+      brTopoConfig_(this, brTopoConfig),
+      stpConfig_(stpConfig),
+      stpStatus_(stpStatus) {
+  if (HAS_INPUTS(brTopoConfig, stpConfig, stpStatus)) handleInitialized();
+}
+
+void BrTopologyConfigSm::handleInitialized() {
+  TRACE_ENTRY();
+  initializedIs(true);
+  handleTopoConfig();
+}
+
+void BrTopologyConfigSm::handleTopoConfig() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  for (auto const& [name, topology] : brTopoConfig()->topoConfig()) handleTopoConfig(name);
+}
+
+void BrTopologyConfigSm::handleTopoConfig(Kel::String8 name) {
+  TRACE(8, "void Stp::VellocAgent::BrTopologyConfigSm::handleTopoConfig(Kel::String) name:", name);
+  if (!initialized()) return;
+
+  // The configuration outlives the agent, so it may hold a name that carries no VLAN number.
+  if (!findVlanId(name, backupInstanceNamePrefix)) {
+    TRACE(3, "BrTopologyConfigSm::handleTopoConfig skipping ", name);
+    return;
+  }
+
+  auto const topology = brTopoConfig()->topoConfig(name);
+  auto const child = topologyConfigSm(name);
+  if (topology && !child) {
+    TRACE(3, "BrTopologyConfigSm::handleTopoConfig creating sm for ", name);
+    topologyConfigSmIs(Kel::noActivity, name, topology, stpConfig(), stpStatus());
+  } else if (child && !topology) {
+    TRACE(3, "BrTopologyConfigSm::handleTopoConfig deleting sm for ", name);
+    child->doPrepareToDie();
+    topologyConfigSmDel(name);
+  }
+}
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/bridging/Topology.h"
+#include "platform/kel/StateMachine.h"
+#include "platform/stp/Config.h"
+#include "platform/stp/Status.h"
+
+namespace Stp::VellocAgent {
+
+class TopologyConfigSm;
+
+// Keeps one `TopologyConfigSm` for every backup topology of the topology configuration, and lets it
+// shut down when its topology goes. Stopping this machine leaves every port state as it is.
+class BrTopologyConfigSm : public Kel::StateMachine {
+ public:
+  KEL_TYPE(BrTopologyConfigSm, Kel::StateMachine);
+  KEL_BUILT_FROM(kelFwkActivity, brTopoConfig, stpConfig, stpStatus);
+
+  BrTopologyConfigSm(Kel::Activity activity,
+                     Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+                     Kel::Ptr<Config> const& stpConfig, Kel::Ptr<Status> const& stpStatus);
+
+  void handleInitialized();
+  void handleTopoConfig();
+  void handleTopoConfig(Kel::String8 name);
+
+  struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {
+    void onTopoConfig(Kel::Name name) override { owner().handleTopoConfig(name); }
+    void onTopoConfig() override { owner().handleTopoConfig(); }
+    void onRebound() override { onTopoConfig(); }
+  };
+
+  KEL_INPUT(KelBrTopoConfig, brTopoConfig);
+  KEL_READONLY(Kel::Ptr<Config>, stpConfig);
+  KEL_READONLY(Kel::Ptr<Status>, stpStatus);
+  KEL_CHILDREN(Kel::String8, TopologyConfigSm, topologyConfigSm);
+};
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/bridging/Topology.h"
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/Clock.h"
+#include "platform/kel/StateMachine.h"
+#include "platform/stp/Config.h"
+#include "platform/stp/Status.h"
+
+namespace Stp::VellocAgent {
+
+class BrTopologyConfigSm;
+
+// Gives the ports of one backup topology their states as they come and go. A port of no pair
+// forwards; a port that leaves has its partner take over at once; a port whose arrival would make
+// its pair change sides waits for the pair's pre-emption delay. Changes of the pairs themselves are
+// `BackupIntfConfigSm`'s. The topology's name must carry a VLAN number.
+class TopologyConfigSm : public Kel::StateMachine {
+ public:
+  KEL_TYPE(TopologyConfigSm, Kel::StateMachine);
+  KEL_BUILT_FROM(kelFwkActivity, name, topologyConfig, stpConfig, stpStatus);
+
+  TopologyConfigSm(Kel::Activity activity, Kel::String8 name,
+                   Kel::Ptr<Bridging::Topology::TopoConfig> const& topologyConfig,
+                   Kel::Ptr<Config> stpConfig, Kel::Ptr<Status> stpStatus,
+                   BrTopologyConfigSm* brTopologyConfigSm);
+
+  void handleInitialized();
+  void handlePortConfig();
+  void handlePortConfig(Quarn::IntfId intf);
+  void handlePortConfigArrival(Quarn::IntfId intf);
+  void handlePortConfigDeparture(Quarn::IntfId intf);
+
+  // Writes both sides of the port's pair; with `shutdown`, neither forwards.
+  void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
+
+  // Blocks every pair and takes the VLAN out of the pairs' status.
+  void doPrepareToDie();
+
+  struct KelTopologyConfig : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoConfig> {
+    void onTopoPortConfig(Quarn::IntfId intf) override {
+      owner().topoPortConfigWatcherIs(intf, notifier()->topoPortConfig(intf));
+      owner().handlePortConfigDeparture(intf);
+    }
+    void onTopoPortConfigkelImmediate() override {
+      owner().topoPortConfigWatcherSync(notifier()->topoPortConfig());
+    }
+    void onTopoPortConfig() override { owner().handlePortConfig(); }
+    void onRebound() override {
+      onTopoPortConfig();
+      onTopoPortConfigkelImmediate();
+    }
+  };
+
+  // Admits one port entry, at once or after the delay. That is decided once, on its arrival.
+  struct KelTopoPortConfigWatcher
+      : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoPortConfig const> {
+    void handleInitialized();
+    void handleDelayTimer() { admit(); }
+    void admit() { owner().topoPortConfigDelayedIs(notifier()->intfId(), notifier()); }
+
+    void onFirstBound() override { handleInitialized(); }
+    void onDropped() override { owner().topoPortConfigDelayedDel(notifier()->intfId()); }
+
+    using KelDelayTimer = Kel::Timer<&KelTopoPortConfigWatcher::handleDelayTimer>;
+    Kel::Input<KelDelayTimer> delayTimer{this, Kel::activityManager()->clock()};
+  };
+
+  KEL_READONLY(Kel::String8, name);
+  KEL_INPUT(KelTopologyConfig, topologyConfig);
+  KEL_READONLY(Kel::Ptr<Config>, stpConfig);
+  KEL_READONLY(Kel::Ptr<Status>, stpStatus);
+
+  // The ports that have been admitted.
+  KEL_HANDLED_MAP(Quarn::IntfId, Kel::Ptr<Bridging::Topology::TopoPortConfig const>,
+                  topoPortConfigDelayed, handlePortConfigArrival);
+  KEL_MIRROR(Quarn::IntfId, KelTopoPortConfigWatcher, topoPortConfigWatcher);
+  KEL_READONLY(BrTopologyConfigSm*, brTopologyConfigSm);
+
+ private:
+  Kel::Ptr<Bridging::Topology::TopoPortConfig> port(Kel::String8 const& name) const;
+  Kel::Seconds admissionDelay(Kel::String8 const& name) const;
+  Kel::Ptr<BackupIntfStatus> statusOfBackup(Kel::String8 const& name) const;
+};
+
+}  // namespace Stp::VellocAgent
