@@ -1,0 +1,138 @@
+#include <algorithm>
+#include <deque>
+#include <random>
+
+#include "agent/common/Trace.h"
+#include "bench/Ratio.h"
+#include "platform/bridging/Topology.h"
+#include "platform/kel/ActivityManager.h"
+
+namespace Stp::VellocAgent {
+namespace {
+
+using Bridging::Topology::PortState;
+using Bridging::Topology::TopoPortConfig;
+using Bridging::Topology::TopoStatus;
+
+constexpr int many = 200'000;
+constexpr int half = many / 2;
+
+struct Watcher : TopoPortConfig::NotifieeConst {
+  void onFdbFlush() override { ++calls; }
+
+  U32 calls = 0;
+};
+
+Kel::Ptr<TopoPortConfig> newPort() {
+  return TopoPortConfig::TopoPortConfigIs(Quarn::IntfId("eth1"), 1, PortState::blocking);
+}
+
+Bench::Measurement const setter("setter", [](Bench::Run& run) {
+  auto const port = newPort();
+  auto const watcher = Kel::make<Watcher>();
+  watcher->notifierIs(port);
+  run.repeat([&] { port->fdbFlushInc(1); });
+  run.check(watcher->calls == port->fdbFlush(), "the watcher missed a change");
+});
+
+Bench::Measurement const disabledTrace("trace point", [](Bench::Run& run) {
+  Kel::String const name = "Vl10";
+  auto const point = [&] {
+    TRACE(2, "topology ", name, " has changed");
+    benchmark::ClobberMemory();
+  };
+  run.repeat([&] { point(), point(), point(), point(); }, 4);
+});
+
+// Timers with random deadlines, all armed, and some of them picked at random to work on.
+class Timers {
+ public:
+  static constexpr int picked = 2'000;
+
+  Timers() : timers_(many) {
+    for (Kel::Clock::NotifieeConst& timer : timers_) {
+      timer.notifierIs(Kel::activityManager()->clock());
+      timer.timeMinIs(deadline());
+    }
+  }
+
+  void pick() {
+    picks_.clear();
+    for (std::size_t i = 0, start = random_(); i < picked; ++i) {
+      constexpr std::size_t stride = 7919;  // Prime, so that no timer is picked twice.
+      picks_.emplace_back(&timers_[(start + i * stride) % many], deadline());
+    }
+  }
+
+  void arm() const {
+    for (auto const& [timer, time] : picks_) timer->timeMinIs(time);
+  }
+
+  void disarm() const {
+    for (auto const& [timer, time] : picks_) timer->timeMinIs(Kel::endOfTime);
+  }
+
+ private:
+  Kel::Seconds deadline() { return std::uniform_real_distribution<>(1, 1000)(random_); }
+
+  std::mt19937 random_;
+  std::deque<Kel::Clock::NotifieeConst> timers_;
+  std::vector<std::pair<Kel::ClockNotifiee*, Kel::Seconds>> picks_;
+};
+
+Bench::Measurement timerWork(void (Timers::*work)() const, bool disarmedFirst = false) {
+  return {"timers", [=](Bench::Run& run) {
+            Timers timers;
+            for (int sample = 0; sample < 10; ++sample) {
+              timers.pick();
+              if (disarmedFirst) timers.disarm();
+              run.once([&] { (timers.*work)(); }, Timers::picked);
+              timers.arm();
+            }
+          }};
+}
+
+Bench::Measurement emptying(int size) {
+  return {Kel::concat("among ", size), [size](Bench::Run& run) {
+            auto const topology = TopoStatus::TopoStatusIs("Cist");
+            for (int i = 0; i < size; ++i) {
+              topology->topoPortStatusIs(Quarn::IntfId(Kel::concat("eth", i)));
+            }
+            run.once([&] { topology->topoPortStatusDelAll(); }, size);
+            run.check(topology->topoPortStatus().empty(), "entries are left");
+          }};
+}
+
+Bench::Measurement droppingWatchers(int size) {
+  return {Kel::concat("among ", size), [size](Bench::Run& run) {
+            auto const port = newPort();
+            std::vector<Kel::Ptr<Watcher>> watchers(size);
+            for (auto& watcher : watchers) (watcher = Kel::make<Watcher>())->notifierIs(port);
+            std::shuffle(watchers.begin(), watchers.end(), std::mt19937());
+            run.once([&] { watchers.clear(); }, size);
+            run.check(!port->hasNotifiees(), "watchers are left");
+          }};
+}
+
+// The cost per item when the size doubles: 1 for linear work, 2 for quadratic.
+constexpr double linear = 1.5;
+
+using Bench::lookUp;
+using Bench::timeRatio;
+
+Bench::Rows const rows(
+    "platform",
+    {
+        timeRatio("a setter with one watcher", setter, lookUp(), 1),
+        Bench::noAllocation("a setter with one watcher", setter),
+        timeRatio("a disabled trace point", disabledTrace, lookUp(), 0.1),
+        timeRatio("arming a timer among 200,000", timerWork(&Timers::arm, true), lookUp(), 10),
+        timeRatio("moving a timer among 200,000", timerWork(&Timers::arm), lookUp(), 10),
+        timeRatio("disarming a timer among 200,000", timerWork(&Timers::disarm), lookUp(), 10),
+        timeRatio("emptying 200,000 entries, per entry", emptying(many), emptying(half), linear),
+        timeRatio("dropping 200,000 watchers, per watcher", droppingWatchers(many),
+                  droppingWatchers(half), linear),
+    });
+
+}  // namespace
+}  // namespace Stp::VellocAgent
