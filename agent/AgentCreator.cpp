@@ -6,6 +6,7 @@
 #include "platform/private-vlan/LibSm.h"
 #include "topology-config/PrivateVlanData.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
+#include "topology-status/BrTopologyStatusSm.h"
 
 namespace Stp::VellocAgent {
 
@@ -47,9 +48,13 @@ void AgentCreator::handleInitialized() {
   privateVlanLibStateIs("libState");
   privateVlanLibSmIs(brConfig(), privateVlanLibState());
   privateVlanDataIs();
+  brTopoStatusSmIs(Kel::noActivity, brTopoStatus(), brConfig(), stpConfig(), brTopoConfig(),
+                   ethIntfStatusDir(), privateVlanLibState(), privateVlanData(), allIntfStatusDir(),
+                   allIntfStatusLocalDir(), entityMgr());
   brTopoConfigSmIs(Kel::noActivity, brTopoConfig(), stpConfig(), stpStatus());
   brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
 
+  brTopoStatusSm()->initializedIs(true);
   brTopoStatusConfigSm()->initializedIs(true);
 
   backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());

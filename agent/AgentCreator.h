@@ -22,6 +22,7 @@ namespace Stp::VellocAgent {
 class BackupInterfaceAllSm;
 class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
+class BrTopologyStatusSm;
 class PrivateVlanData;
 
 // Builds every top-level machine, in its constructor, and owns them. An input that is empty is
@@ -74,6 +75,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(PrivateVlanLib::LibSm, privateVlanLibSm);
   KEL_CHILD(PrivateVlanLib::LibState, privateVlanLibState);
   KEL_CHILD(PrivateVlanData, privateVlanData);
+  KEL_CHILD(BrTopologyStatusSm, brTopoStatusSm);
   KEL_CHILD(BrTopologyConfigSm, brTopoConfigSm);
   KEL_CHILD(BackupInterfaceAllSm, backupInterfaceAllSm);
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);

@@ -1,0 +1,117 @@
+#include "topology-status/BrTopologyStatusSm.h"
+
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+#include "platform/kel/Introspection.h"
+#include "platform/stp/Names.h"
+#include "topology-status/TopologyStatusSm.h"
+
+namespace Stp::VellocAgent {
+
+KEL_DEFINE_TYPE(BrTopologyStatusSm, KEL_OPERATION(handlePortModeConfig, Kel::String8),
+                KEL_OPERATION(handleTopo, Kel::String8),
+                KEL_OPERATION(handleSecondaryTopology, Kel::String8),
+                KEL_OPERATION(doPortConfigChange, Kel::String8),
+                KEL_OPERATIONS(handlePortModeConfig, handleTopo, handleInitialized));
+
+BrTopologyStatusSm::BrTopologyStatusSm(
+    Kel::Activity activity, Kel::Ptr<Bridging::Topology::Status const> const& brTopoStatus,
+    Kel::Ptr<Bridging::Config const> const& bridgingConfig, Kel::Ptr<Config> const& stpConfig,
+    Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+    Kel::Ptr<Interface::EthIntfStatusDir const> const& ethIntfStatusDir,
+    Kel::Ptr<PrivateVlanLib::LibState const> const& privateVlanLibState,
+    Kel::Ptr<PrivateVlanData const> privateVlanData,
+    Kel::Ptr<Interface::AllIntfStatusDir const> allIntfStatusDir,
+    Kel::Ptr<Interface::AllIntfStatusLocalDir const> allIntfStatusLocalDir,
+    Kel::Ptr<Ovra::EntityManager const> entityMgr)
+    : DeferredStateMachine(std::move(activity)),
+      brTopoStatus_(this, brTopoStatus),
+      bridgingConfig_(this, bridgingConfig),
+      stpConfig_(stpConfig),
+      brTopoConfig_(this, brTopoConfig),
+      ethIntfStatusDir_(this, ethIntfStatusDir),
+      privateVlanLibState_(privateVlanLibState),
+      privateVlanData_(this, std::move(privateVlanData)),
+      allIntfStatusDir_(std::move(allIntfStatusDir)),
+      allIntfStatusLocalDir_(std::move(allIntfStatusLocalDir)),
+      entityMgr_(std::move(entityMgr)) {
+  if (!HAS_INPUTS(brTopoStatus, bridgingConfig, stpConfig, brTopoConfig, ethIntfStatusDir,
+                  privateVlanLibState)) {
+    return;
+  }
+  ethIntfStatusSmSync(ethIntfStatusDir->intfStatus());
+  switchIntfConfigSync(bridgingConfig->switchIntfConfig());
+}
+
+void BrTopologyStatusSm::handleInitialized() {
+  TRACE_ENTRY();
+  handleTopo();
+  if (!privateVlanData()) return;
+  for (auto const& [secondary, primary] : privateVlanData()->secondaryTopologyMapping()) {
+    handleSecondaryTopology(secondary);
+  }
+}
+
+void BrTopologyStatusSm::handleTopo() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  for (auto const& [name, status] : brTopoStatus()->topoStatus()) handleTopo(name);
+  for (auto const& [instanceName, instance] : stpConfig()->stpiConfig()) {
+    for (auto const& [name, topology] : instance->mstiConfig()) handleTopo(name);
+  }
+}
+
+void BrTopologyStatusSm::handleTopo(Kel::String8 name) {
+  TRACE_ENTRY(" name:", name);
+  if (!initialized()) return;
+  if (isBackupInstanceName(name)) return;
+  if (!isStpInstanceName(name) && !isPvstInstanceName(name)) {
+    TRACE(6, "BrTopoStatusSm::handleTopo: ", name, " is not an stp instance name");
+    return;
+  }
+
+  auto const status = brTopoStatus()->topoStatus(name);
+  auto const config = brTopoConfig()->topoConfig(name);
+  if (status && config && status->nonce() == config->nonce()) {
+    enableTopology(name, status);
+  } else {
+    disableTopology(name);
+  }
+}
+
+void BrTopologyStatusSm::enableTopology(
+    Kel::String8 const& name, Kel::Ptr<Bridging::Topology::TopoStatus const> const& status) {
+  auto const instance = stpConfig()->stpiConfigIs(instanceNameToStpiName(name));
+
+  // One that the input merge created keeps the instance id of its input.
+  auto topology = instance->mstiConfig(name);
+  if (!topology) topology = instance->mstiConfigIs(name, mstiNameToInstanceId(name));
+  TRACE(2, "Enabling msti topology ", name, " ", topology);
+  topology->enabledIs(true);
+
+  auto const child = topologyStatusSm(name);
+  if (!child || status != child->topologyStatus() || topology != child->mstiConfig()) {
+    retireTopologyStatusSm(name);
+    topologyStatusSmIs(Kel::noActivity, name, status, bridgingConfig(), stpConfig(), instance,
+                       topology, ethIntfStatusDir());
+  }
+  handleSecondaryTopology(name);
+}
+
+void BrTopologyStatusSm::disableTopology(Kel::String8 const& name) {
+  retireTopologyStatusSm(name);
+  auto const instance = stpConfig()->stpiConfig(instanceNameToStpiName(name));
+  auto const topology = instance ? instance->mstiConfig(name) : nullptr;
+  if (!topology) return;
+  TRACE(2, "Disabling msti topology ", name);
+  topology->enabledIs(false);
+}
+
+void BrTopologyStatusSm::retireTopologyStatusSm(Kel::String8 const& name) {
+  auto const child = topologyStatusSm(name);
+  if (!child) return;
+  child->doTopoStatusDeleted();
+  topologyStatusSmDel(name);
+}
+
+}  // namespace Stp::VellocAgent

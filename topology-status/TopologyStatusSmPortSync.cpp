@@ -1,0 +1,149 @@
+// Decides whether a reported port takes part in the topology, and writes its three entries.
+
+#include "agent/common/Trace.h"
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/KelType.h"
+#include "topology-status/BrTopologyStatusSm.h"
+#include "topology-status/LagIntfSm.h"
+#include "topology-status/PathCost.h"
+#include "topology-status/TopologyStatusSm.h"
+
+namespace Stp::VellocAgent {
+namespace {
+
+using Bridging::VlanId;
+using Bridging::VlanIdOrNone;
+using Interface::EthLagIntfStatus;
+using Interface::EthPhyIntfStatus;
+
+// Null for another kind of interface. Cheaper than a dynamic_cast.
+template <class Kind>
+Kind const* statusAs(Interface::EthIntfStatus const& status) {
+  return status.fwkType().isA(Kind::kelType()) ? static_cast<Kind const*>(&status) : nullptr;
+}
+
+}  // namespace
+
+void TopologyStatusSm::doSyncUpPresentTopoPort(Kel::String8 intfName, U32 nonce) {
+  TRACE(8, "TopologyStatusSm[", name(), "]::doSyncUpPresentTopoPort(", intfName, ",", nonce, ")");
+  Quarn::IntfId const intf(intfName);
+  if (Quarn::CpuIntfId::isCpuIntfId(intf)) return;
+
+  auto const port = stpConfig()->portConfigIs(intfName);
+  auto const instancePort = stpiConfig()->stpiPortConfigIs(intfName);
+  auto const topologyPort = mstiConfig()->mstiPortConfigIs(intfName);
+  link(*instancePort, topologyPort);
+
+  auto const settings = admit(intf, *topologyPort);
+  if (!settings) return;
+  if (isPerVlan_ && settings->differFrom(*instancePort)) {
+    disable(*topologyPort, " mismatched mode or setting");
+  }
+  TRACE(6, "syncUpPresentTopoPort ieee: ", settings->useIeeeBpdus,
+        " pvst: ", settings->usePvstBpdus, " vlanId: ", settings->vlanId,
+        " untagged: ", settings->untagged, " mode: ", settings->portMode);
+  settings->writeTo(*instancePort);
+
+  auto const status = ethIntfStatusDir()->intfStatus(intf);
+  KEL_ASSERT(status);
+  port->portNumberIs(PortNumber(status->portId()));
+  if (auto const* const lag = statusAs<EthLagIntfStatus>(*status)) {
+    lagChangeSmIs(intfName, Kel::activityManager()->clock(), lag, port);
+  }
+  doAssignEthIntfProperties(port);
+  enableUnlessInPortMode(*topologyPort, nonce);
+}
+
+void TopologyStatusSm::link(StpiPortConfig& instancePort,
+                            Kel::Ptr<MstiPortConfig> const& topologyPort) {
+  InstanceId const id = mstiConfig()->instanceId();
+  auto const linked = instancePort.mstiPortConfig(id);
+  if (!linked) {
+    instancePort.mstiPortConfigIs(id, topologyPort);
+  } else if (linked != topologyPort) {
+    TRACE(2, "syncUpPresentTopoPort not linking ", name(), ":", instancePort.name(),
+          ": another topology has instance id ", id);
+  }
+}
+
+std::optional<InstancePortSettings> TopologyStatusSm::admit(Quarn::IntfId const& intf,
+                                                            MstiPortConfig& topologyPort) {
+  auto const config = bridgingConfig()->switchIntfConfig(intf);
+  if (!config ||
+      config->switchportModeAndNativeVlan().switchportMode == Bridging::SwitchportMode::routed) {
+    disable(topologyPort, " no sic or routed port");
+    return std::nullopt;
+  }
+  auto const switchport = config->switchportModeAndNativeVlan();
+  TRACE(7, "syncUpPresentTopoPort mode ", switchport.switchportMode, " native vlan ",
+        switchport.nativeVlan);
+  if (!isPerVlan_) {
+    TRACE(6, "syncUpPresentTopoPort mst mode");
+    return InstancePortSettings::inCommonInstance(switchport);
+  }
+
+  VlanId const vlan = instanceVlan_.vlanId();
+  TRACE(6, "syncUpPresentTopoPort pvst mode inst vlan ", vlan);
+  if (InstancePortSettings::isAccess(switchport)) {
+    if (char const* const reason = accessRefusal(switchport.nativeVlan, vlan)) {
+      disable(topologyPort, reason);
+      return std::nullopt;
+    }
+  }
+  return InstancePortSettings::inVlanInstance(switchport, vlan);
+}
+
+// An access port belongs to the tree of its VLAN. Those of a secondary VLAN belong to the primary's
+// instead, for as long as the primary has one.
+char const* TopologyStatusSm::accessRefusal(VlanIdOrNone accessVlan, VlanId vlan) const {
+  bool const isCandidate =
+      accessVlan && (accessVlan == vlan || runningPrimaryOf(accessVlan.vlanId()) == vlan);
+  if (!isCandidate) return " mismatched access vlan";
+  if (runningPrimaryOf(vlan)) return " is an access port on a secondary vlan";
+  return nullptr;
+}
+
+VlanIdOrNone TopologyStatusSm::runningPrimaryOf(VlanId vlan) const {
+  VlanIdOrNone const primary =
+      brTopologyStatusSm()->privateVlanLibState()->secondaryVlan(vlan).primaryVlan;
+  bool const runsStp = primary && bridgingConfig()->vlanConfig(primary.vlanId()) &&
+                       !stpConfig()->disabledVlan(primary.vlanId());
+  return runsStp ? primary : VlanIdOrNone();
+}
+
+void TopologyStatusSm::doAssignEthIntfProperties(Kel::Ptr<PortConfig> const& portConfig) {
+  TRACE_ENTRY();
+  auto const status = ethIntfStatusDir()->intfStatus(Quarn::IntfId(portConfig->name()));
+  Quarn::EthAddr fallbackAddr = stpConfig()->bridgeAddr();
+  PathCost cost = 0;
+  if (!status) {
+    cost = defaultPathCost;
+  } else if (auto const* const physical = statusAs<EthPhyIntfStatus>(*status)) {
+    fallbackAddr = physical->burnedInAddr();
+    cost = speedToCost(physical->speed());
+  } else if (auto const* const lag = statusAs<EthLagIntfStatus>(*status)) {
+    portConfig->portChannelGuardEligibleIs(true);
+    cost = lagCost(lag->speed());
+  } else {
+    cost = costByIntrospection(*status);
+  }
+  portConfig->addrIs(status && !status->addr().isZero() ? status->addr() : fallbackAddr);
+  portConfig->linkPathCostIs(cost);
+}
+
+void TopologyStatusSm::enableUnlessInPortMode(MstiPortConfig& topologyPort, U32 nonce) {
+  PortModeConfig const* const modes = portModeConfig();
+  bool const enabled = !modes || modes->portMode(topologyPort.name()) == PortModeConfig::noMode;
+  TRACE(9, "TopologyStatusSm[", name(), "] setting mstiPortConfig for ", topologyPort.name(),
+        " to ", enabled, ")");
+  if (enabled) topologyPort.enabledNonceIs(nonce);
+  topologyPort.enabledIs(enabled);
+}
+
+void TopologyStatusSm::disable(MstiPortConfig& topologyPort, char const* reason) {
+  topologyPort.enabledIs(false);
+  TRACE(6, "syncUpPresentTopoPort disabling MstiPortConfig ", mstiConfig()->name(), ":",
+        topologyPort.name(), reason);
+}
+
+}  // namespace Stp::VellocAgent
