@@ -14,6 +14,7 @@
 //   KEL_HANDLED_MAP(K, V, x, h)      the same, and a change runs the class's own h(k)
 //   KEL_MAP(K, V, x, onX)            the same, and a change notifies onX(k)
 //   KEL_ORDERED_MAP(K, V, x, onX)    the same, in ascending key order
+//   KEL_DERIVED_MAP(K, x, onX)       onX, xNotify and introspection for a hand-written map
 //   KEL_ENTITIES(K, T, x, onX)       owned entities: x(), x(k), xIs(k, values...), xPut(entity),
 //                                    xDel(k), xDelAll(); a change notifies onX(k)
 //
@@ -119,6 +120,10 @@ constexpr Notifier::KeyedOperation<Key> keyedOperation(void (Link::*on)(Key)) {
 #define KEL_ORDERED_MAP(K, V, x, onX)                               \
   KEL_DETAIL_NOTIFYING_COLLECTION(K, x, onX, KEL_DETAIL_AS_MAP(x)); \
   KEL_DETAIL_MAP(RbTreeMap, K, V, x, x##Notify(key))
+
+// The class writes x(), x(k), xIs(k, v) and xDel(k), and calls xNotify(k) after a change. What x()
+// returns needs `Key`, `Value`, `size`, `contains` and a walk over entries with a `key`.
+#define KEL_DERIVED_MAP(K, x, onX) KEL_DETAIL_NOTIFYING_COLLECTION(K, x, onX, KEL_DETAIL_AS_MAP(x))
 
 // xIs gets or creates, and raises the name-in-use error for other construction values. xPut enters
 // an entity that was built elsewhere, of a subclass say, in place of any other of its key.
