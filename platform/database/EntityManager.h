@@ -46,6 +46,14 @@ class MountGroup : public Kel::PtrInterface {
   bool closed_ = false;
 };
 
+// A mount that was made outside the mount groups, through `KelCrum::Mount`.
+struct AnchoredMount {
+  bool operator==(AnchoredMount const&) const = default;
+
+  Kel::Ptr<Kel::Entity> entity;
+  U32 mode = 0;
+};
+
 // One agent's view of the database: the entities that it has mounted.
 class EntityManager : public Kel::PtrInterface {
  public:
@@ -64,6 +72,9 @@ class EntityManager : public Kel::PtrInterface {
   // None if nothing is mounted there.
   Kel::Ptr<Kel::Entity> getEntity(Kel::String8 const& path) const { return mounted_.valueOf(path); }
 
+  // By path. They are kept here only so that they end with the agent, and are no part of its view.
+  Kel::HashMap<Kel::String8, AnchoredMount>& anchoredMounts() const { return anchoredMounts_; }
+
  private:
   bool doMount(Mount const& mount);
 
@@ -71,6 +82,7 @@ class EntityManager : public Kel::PtrInterface {
   std::vector<Kel::Ptr<MountGroup>> openGroups_;
   std::vector<Mount> mounts_;
   Kel::HashMap<Kel::String8, Kel::Ptr<Kel::Entity>> mounted_;
+  mutable Kel::HashMap<Kel::String8, AnchoredMount> anchoredMounts_;
 };
 
 }  // namespace Ovra
