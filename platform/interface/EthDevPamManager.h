@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/interface/PacketAccess.h"
+#include "platform/kel/StateMachine.h"
+
+namespace Interface {
+
+// While it is enabled, keeps a packet socket in the collection for every device that wants one. A
+// socket that cannot be opened is logged, and tried again only when its interface is asked for
+// anew. The settings apply to the sockets that are opened after them.
+class EthDevPamManager : public Kel::StateMachine {
+ public:
+  KEL_TYPE(EthDevPamManager, Kel::StateMachine);
+  KEL_BUILT_FROM(desiredIntfDir, pamCollection, deviceIntfStatusDir);
+
+  // For the host: whether the process opens real sockets. It simulates them by default.
+  static void isOnWireIs(bool onWire);
+
+  EthDevPamManager(Kel::Ptr<PamDesiredIntfDir const> const& desiredIntfDir,
+                   Kel::Ptr<EthDevPamCollection> pamCollection,
+                   Kel::Ptr<DeviceIntfStatusDir const> deviceIntfStatusDir)
+      : desiredIntfDir_(this, desiredIntfDir),
+        pamCollection_(std::move(pamCollection)),
+        deviceIntfStatusDir_(std::move(deviceIntfStatusDir)) {}
+
+  void enabledIs(bool enabled);
+
+  struct KelDesiredIntfDir : Kel::Reactor<EthDevPamManager, PamDesiredIntfDir const> {
+    void onIntf(Quarn::IntfId intf) override { owner().handleIntf(intf); }
+    void onIntf() override { owner().handleIntf(); }
+    void onRebound() override { onIntf(); }
+  };
+
+  KEL_INPUT(KelDesiredIntfDir, desiredIntfDir);
+  KEL_READONLY(Kel::Ptr<EthDevPamCollection>, pamCollection);
+  KEL_READONLY(Kel::Ptr<DeviceIntfStatusDir const>, deviceIntfStatusDir);
+  KEL_PLAIN(U32, rxBurst, 1);  // See `Quarn::SocketPam`.
+  KEL_PLAIN(U32, sockPrio);
+  KEL_READONLY(bool, enabled);
+
+ private:
+  void handleIntf();
+  void handleIntf(Quarn::IntfId const& intf);
+  Kel::Ptr<Quarn::Pam> open(Kel::Name const& device) const;
+};
+
+}  // namespace Interface

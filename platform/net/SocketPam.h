@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/kel/ActivityManager.h"
+#include "platform/net/PacketSocket.h"
+#include "platform/net/Pam.h"
+
+namespace Quarn {
+
+// Packet access through a real socket. While packets wait it notifies on every pass of the loop, up
+// to `rxBurst` times, so that a flood cannot starve the timers.
+class SocketPam : public Pam {
+ public:
+  KEL_TYPE(SocketPam, Pam);
+  KEL_BUILT_FROM(name, sockPrio, rxBurst);
+
+  // Raises `std::system_error` for a missing device or privilege.
+  SocketPam(Kel::Name const& name, U32 sockPrio, U32 rxBurst);
+
+  void txPkt(Pkt const& pkt) override;
+  Kel::Ptr<Pkt> rxPkt() override;
+
+  KEL_READONLY(U32, sockPrio);
+  KEL_READONLY(U32, rxBurst);
+
+ private:
+  void handleReadable();
+  bool hasPacket() const;
+
+  PacketSocket socket_;
+  Kel::FileWatcher watcher_;
+};
+
+}  // namespace Quarn
