@@ -4,6 +4,7 @@
 #include "backup/BrTopologyConfigSm.h"
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
+#include "port-state/StpStatusSm.h"
 #include "topology-config/PrivateVlanData.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
 #include "topology-status/BrTopologyStatusSm.h"
@@ -48,12 +49,14 @@ void AgentCreator::handleInitialized() {
   privateVlanLibStateIs("libState");
   privateVlanLibSmIs(brConfig(), privateVlanLibState());
   privateVlanDataIs();
+  stpStatusSmIs(Kel::noActivity, stpStatus(), brTopoConfig(), brConfig(), privateVlanData());
   brTopoStatusSmIs(Kel::noActivity, brTopoStatus(), brConfig(), stpConfig(), brTopoConfig(),
                    ethIntfStatusDir(), privateVlanLibState(), privateVlanData(), allIntfStatusDir(),
                    allIntfStatusLocalDir(), entityMgr());
   brTopoConfigSmIs(Kel::noActivity, brTopoConfig(), stpConfig(), stpStatus());
   brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
 
+  stpStatusSm()->initializedIs(true);
   brTopoStatusSm()->initializedIs(true);
   brTopoStatusConfigSm()->initializedIs(true);
 

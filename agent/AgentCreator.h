@@ -24,6 +24,7 @@ class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class BrTopologyStatusSm;
 class PrivateVlanData;
+class StpStatusSm;
 
 // Builds every top-level machine, in its constructor, and owns them. An input that is empty is
 // handed on as it is. The machines go in the order in which they are declared here.
@@ -75,6 +76,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(PrivateVlanLib::LibSm, privateVlanLibSm);
   KEL_CHILD(PrivateVlanLib::LibState, privateVlanLibState);
   KEL_CHILD(PrivateVlanData, privateVlanData);
+  KEL_CHILD(StpStatusSm, stpStatusSm);
   KEL_CHILD(BrTopologyStatusSm, brTopoStatusSm);
   KEL_CHILD(BrTopologyConfigSm, brTopoConfigSm);
   KEL_CHILD(BackupInterfaceAllSm, backupInterfaceAllSm);

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/bridging/Topology.h"
+#include "platform/kel/StateMachine.h"
+#include "platform/stp/Status.h"
+
+namespace Stp::VellocAgent {
+
+class MstiStatusSm;
+
+// Copies the engine's state and flush counter of one port in one topology into the port's entry.
+// Both must be given. There is one of these for every port of every topology: keep it small.
+class MstiPortStatusSm : public Kel::StateMachine {
+ public:
+  KEL_TYPE(MstiPortStatusSm, Kel::StateMachine);
+  KEL_BUILT_FROM(kelFwkActivity, name, mstiPortStatus, topoPortConfig);
+
+  MstiPortStatusSm(Kel::Activity activity, Kel::String8 name,
+                   Kel::Ptr<MstiPortStatus const> mstiPortStatus,
+                   Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
+                   MstiStatusSm* mstiStatusSm);
+
+  void handleInitialized();
+  void handleState();
+  void handleFdbFlush();
+
+  // Hands the port back: its entry gets the state of a port that the engine does not report.
+  // Merely dropping the machine leaves the entry as it is.
+  void doPrepareToDie();
+
+  struct KelMstiPortStatus : Kel::Reactor<MstiPortStatusSm, MstiPortStatus const> {
+    void onState() override { owner().handleState(); }
+    void onFdbFlush() override { owner().handleFdbFlush(); }
+    void onRebound() override {
+      onState();
+      if (!isMarkedForDeletion()) onFdbFlush();
+    }
+  };
+
+  KEL_READONLY(Kel::String8, name);  // The interface's.
+  KEL_INPUT(KelMstiPortStatus, mstiPortStatus);
+  KEL_READONLY(Kel::Ptr<Bridging::Topology::TopoPortConfig>, topoPortConfig);
+  KEL_READONLY(MstiStatusSm*, mstiStatusSm);
+
+ private:
+  void doSyncWith(MstiPortStatus const* status);
+};
+
+}  // namespace Stp::VellocAgent

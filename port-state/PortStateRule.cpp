@@ -1,0 +1,64 @@
+#include "port-state/PortStateRule.h"
+
+#include <optional>
+
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+
+namespace Stp::VellocAgent {
+namespace {
+
+using Bridging::Topology::TopoConfig;
+using Bridging::Topology::TopoPortConfig;
+using EntryState = Bridging::Topology::PortState;
+
+bool isHeldForwarding(TopoPortConfig const& port, PortModeConfig const* modes) {
+  return Quarn::CpuIntfId::isCpuIntfId(port.intfId()) ||
+         (modes && modes->portMode(port.name()) == PortModeConfig::alwaysForwarding);
+}
+
+std::optional<EntryState> reportedState(MstiPortStatus const& status) {
+  switch (status.state()) {
+    case PortState::discarding:
+      return EntryState::blocking;
+    case PortState::learning:
+      return EntryState::learning;
+    case PortState::forwarding:
+      return EntryState::forwarding;
+  }
+  TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
+        static_cast<U32>(status.state()));
+  return std::nullopt;
+}
+
+std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
+  auto const* const topology = dynamic_cast<TopoConfig const*>(port.parent());
+  if (!topology) {
+    TRACE(2, "doSyncPortState: port ", port.intfId(), " is disappearing.");
+    return std::nullopt;
+  }
+  if (isBackupInstanceName(topology->name())) return std::nullopt;
+  return topology->defaultState();
+}
+
+// None leaves the entry as it is.
+std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
+                                      PortModeConfig const* modes) {
+  if (isHeldForwarding(port, modes)) return EntryState::forwarding;
+  return status ? reportedState(*status) : unreportedState(port);
+}
+
+}  // namespace
+
+void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
+                     Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
+                     Kel::Ptr<Stp::PortModeConfig const> portModeConfig) {
+  TRACE_ENTRY(" topoPortConfig:", topoPortConfig, " mstiPortStatus:", mstiPortStatus,
+              " portModeConfig:", portModeConfig);
+  auto const state = chooseState(*topoPortConfig, mstiPortStatus.get(), portModeConfig.get());
+  if (!state) return;
+  TRACE(2, "doSyncPortState: Updating state for port ", topoPortConfig->intfId(), " to ", *state);
+  topoPortConfig->stateIs(*state);
+}
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/bridging/Topology.h"
+#include "platform/stp/PortModeConfig.h"
+#include "platform/stp/Status.h"
+
+namespace Stp::VellocAgent {
+
+// Writes a port entry's state. The first rule that applies decides:
+//   - a CPU port forwards, and so does an interface whose port mode says so;
+//   - a port that the engine reports is in the engine's state;
+//   - any other is in its topology's default state, but for the ports of a backup topology, which
+//     are left to their pairs.
+// The engine's status and the port modes may each be none.
+void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
+                     Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
+                     Kel::Ptr<Stp::PortModeConfig const> portModeConfig);
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,94 @@
+// The machine's start, the mirrors of its inputs, and the acknowledgement.
+
+#include "port-state/StpStatusSm.h"
+
+#include "agent/common/Trace.h"
+#include "platform/kel/Introspection.h"
+#include "port-state/MstiStatusSm.h"
+
+namespace Stp::VellocAgent {
+
+KEL_DEFINE_TYPE(StpStatusSm,
+                KEL_OPERATIONS(handleInitialized, handleMstiStatusSm, handlePortModeConfig,
+                               handleStableCounter, handleStableCounterSyncer),
+                KEL_OPERATION(handleMstiStatusSm, Kel::String8),
+                KEL_OPERATION(syncMstiStatusSm, Kel::String8, Kel::String8),
+                KEL_OPERATION(handlePortModeConfig, Kel::String8),
+                KEL_OPERATION(handleStableCounterSyncer, Kel::String8));
+
+StpStatusSm::StpStatusSm(Kel::Activity activity, Kel::Ptr<Status> const& stpStatus,
+                         Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+                         Kel::Ptr<Bridging::Config const> const& brConfig,
+                         Kel::Ptr<PrivateVlanData const> const& privateVlanData)
+    : DeferredStateMachine(std::move(activity)),
+      stpStatus_(this, stpStatus),
+      brTopoConfig_(this, brTopoConfig),
+      brConfig_(this, brConfig),
+      privateVlanData_(this, privateVlanData) {
+  if (!HAS_INPUTS(stpStatus, brTopoConfig, brConfig, privateVlanData)) return;
+  stpiStatusSync(stpStatus->stpiStatus());
+  switchIntfConfigSync(brConfig->switchIntfConfig());
+}
+
+void StpStatusSm::handleInitialized() {
+  TRACE_ENTRY();
+  switchportModes_.notifierIs(switchIntfDataIs());
+  handleMstiStatusSm();
+  handlePortModeConfig();
+  handleStableCounter();  // Last, for it tells the engine that its states have been written.
+}
+
+void StpStatusSm::KelStpiStatus::handleStpiMstiStatus() {
+  TRACE_ENTRY(" ", notifier()->name());
+  for (auto const& [topology, status] : notifier()->mstiStatus()) {
+    owner().mstiStatusIs(topology, status);
+  }
+}
+
+void StpStatusSm::KelStpiStatus::handleStpiMstiStatus(Kel::String8 topology) {
+  auto const status = notifier()->mstiStatus(topology);
+  TRACE(8, "StpStatusSm::KelStpiStatus::handleStpiMstiStatus ", topology, " is ",
+        status ? "created" : "deleted");
+  owner().mstiStatusIs(topology, status);
+}
+
+void StpStatusSm::KelStpiStatus::handleDel() {
+  TRACE_ENTRY(" ", notifier()->name());
+  for (auto const& [topology, status] : notifier()->mstiStatus()) owner().mstiStatusDel(topology);
+}
+
+void StpStatusSm::mstiStatusIs(Kel::String8 topology, Kel::Ptr<MstiStatus const> status) {
+  if (status) {
+    mstiStatusIs<>(std::move(topology), std::move(status));  // The map's own setter.
+  } else {
+    mstiStatusDel(std::move(topology));
+  }
+}
+
+void StpStatusSm::KelSwitchIntfConfig::handleSwitchportConfigChange() {
+  owner().switchIntfDataIs()->switchportModeIs(
+      notifier()->intfId(), notifier()->switchportModeAndNativeVlan().switchportMode);
+}
+
+void StpStatusSm::KelSwitchIntfConfig::handleDel() {
+  owner().switchIntfDataIs()->switchportModeDel(notifier()->intfId());
+}
+
+void StpStatusSm::handleStableCounter() {
+  TRACE_ENTRY();
+  if (auto const syncer = stpStatus()->stableCounterSyncer(stableCounterSyncerName())) {
+    syncer->stableCounterSyncedIs(stpStatus()->stableCounter());
+  }
+}
+
+void StpStatusSm::handleStableCounterSyncer() {
+  TRACE_ENTRY();
+  handleStableCounter();
+}
+
+void StpStatusSm::handleStableCounterSyncer(Kel::String8 name) {
+  TRACE(8, "StpStatusSm::handleStableCounterSyncer(", name, ")");
+  if (name == stableCounterSyncerName()) handleStableCounter();
+}
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,50 @@
+// Writing port entries again when the port modes change.
+
+#include "agent/common/Trace.h"
+#include "port-state/PortStateRule.h"
+#include "port-state/StpStatusSm.h"
+
+namespace Stp::VellocAgent {
+
+void StpStatusSm::handlePortModeConfig() {
+  if (!initialized()) return;
+  TRACE(8, "StpStatusSm::handlePortModeConfig()");
+  for (auto const& [topology, config] : brTopoConfig()->topoConfig()) {
+    for (auto const& [intfId, port] : config->topoPortConfig()) doSyncPort(topology, port);
+  }
+}
+
+void StpStatusSm::handlePortModeConfig(Kel::String8 intfName) {
+  if (!initialized()) return;
+  TRACE(8, "StpStatusSm::handlePortModeConfig(", intfName, ")");
+  Quarn::IntfId const intfId(intfName);
+  for (auto const& [topology, config] : brTopoConfig()->topoConfig()) {
+    if (auto const port = config->topoPortConfig(intfId)) doSyncPort(topology, port);
+  }
+}
+
+// The engine's word on a port is in the status that the port's owner watches.
+void StpStatusSm::doSyncPort(Kel::String8 const& topology,
+                             Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port) {
+  Kel::Ptr<MstiPortStatus const> status;
+  switch (portOwner(topology, port->intfId())) {
+    case PortOwner::ordinary:
+      status = findMstiPortStatus(this, topology, port->name());
+      break;
+    case PortOwner::secondary:
+      status = findMstiPortStatus(this, primaryOf(topology), port->name());
+      break;
+    case PortOwner::nobody:
+      break;
+  }
+  doSyncPortState(port, std::move(status), portModeConfig());
+}
+
+Kel::Ptr<MstiPortStatus const> findMstiPortStatus(StpStatusSm const* sm, Kel::String8 topologyName,
+                                                  Kel::String8 intfName) {
+  TRACE_ENTRY();
+  auto const status = sm->mstiStatus(topologyName);
+  return status ? status->mstiPortStatus(intfName) : nullptr;
+}
+
+}  // namespace Stp::VellocAgent

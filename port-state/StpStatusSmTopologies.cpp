@@ -1,0 +1,86 @@
+// Which machines a topology has, and which of them owns a port.
+
+#include "agent/common/Trace.h"
+#include "port-state/MstiStatusSm.h"
+#include "port-state/StpStatusSm.h"
+
+namespace Stp::VellocAgent {
+
+void StpStatusSm::handleMstiStatusSm() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  for (auto const& [topology, config] : brTopoConfig()->topoConfig()) handleMstiStatusSm(topology);
+}
+
+// Nothing keeps a primary from being another VLAN's secondary, so a topology can be both.
+void StpStatusSm::handleMstiStatusSm(Kel::String8 topology) {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  TRACE(8, "StpStatusSm::handleMstiStatusSm(", topology, ")");
+  Kel::String8 const primary = primaryOf(topology);
+  syncMstiStatusSm(topology, primary);
+  if (!primary.empty()) syncMstiStatusSm(primary, primaryOf(primary));
+
+  auto const mapping = privateVlanData()->primaryTopologyMapping(topology);
+  if (!mapping) return;
+  for (auto const& entry : mapping->secondaryTopology()) syncMstiStatusSm(entry.key, topology);
+}
+
+void StpStatusSm::syncMstiStatusSm(Kel::String8 topology, Kel::String8 primary) {
+  TRACE(8, "StpStatusSm::syncMstiStatusSm(", topology, ", ", primary, ")");
+  doSyncSecondarySm(topology, primary);
+  doSyncOrdinarySm(topology);
+}
+
+void StpStatusSm::doSyncSecondarySm(Kel::String8 const& topology, Kel::String8 const& primary) {
+  auto const config = brTopoConfig()->topoConfig(topology);
+  auto const status = primary.empty() ? nullptr : mstiStatus(primary);
+  bool const isWanted = config && status;
+  if (auto const old = secondaryMstiStatusSm(topology)) {
+    if (status == old->mstiStatus() && config == old->topoConfig()) return;
+    TRACE(2, "StpStatusSm::syncMstiStatusSm: tearing down secondary sm for ", topology,
+          " with primary MstiStatus ", isWanted ? old->mstiStatus()->name() : primary);
+    old->doPrepareToDie();
+    secondaryMstiStatusSmDel(topology);
+  }
+  if (!isWanted) return;
+  TRACE(2, "StpStatusSm::syncMstiStatusSm: creating sm for ", topology, " with primary MstiStatus ",
+        primary);
+  secondaryMstiStatusSmIs(topology, status, config, switchIntfData(), false);
+}
+
+void StpStatusSm::doSyncOrdinarySm(Kel::String8 const& topology) {
+  auto const config = brTopoConfig()->topoConfig(topology);
+  auto const status = mstiStatus(topology);
+  bool const isWanted = config && status;
+  auto const old = mstiStatusSm(topology);
+  if (!isWanted && !old) return;
+  TRACE(2, "StpStatusSm::syncMstiStatusSm: ", isWanted ? "creating" : "tearing down", " sm for ",
+        topology, " with MstiStatus ", topology);
+  if (old) {
+    old->doPrepareToDie();
+    mstiStatusSmDel(topology);
+  }
+  if (isWanted) mstiStatusSmIs(topology, status, config, nullptr, true);
+}
+
+void StpStatusSm::handleSwitchportMode(Quarn::IntfId const& intfId) {
+  for (auto const& [secondary, primary] : privateVlanData()->secondaryTopologyMapping()) {
+    if (auto const ordinarySm = mstiStatusSm(secondary)) ordinarySm->handleSwitchportMode(intfId);
+  }
+}
+
+PortOwner StpStatusSm::portOwner(Kel::String8 const& topology, Quarn::IntfId const& intfId) const {
+  if (primaryOf(topology).empty()) return PortOwner::ordinary;
+  auto const config = brConfig()->switchIntfConfig(intfId);
+  if (!config) return PortOwner::nobody;
+  return config->switchportModeAndNativeVlan().switchportMode == Bridging::SwitchportMode::trunk
+             ? PortOwner::ordinary
+             : PortOwner::secondary;
+}
+
+Kel::String8 StpStatusSm::primaryOf(Kel::String8 const& topology) const {
+  return privateVlanData()->secondaryTopologyMapping(topology);
+}
+
+}  // namespace Stp::VellocAgent
