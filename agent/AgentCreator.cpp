@@ -2,6 +2,7 @@
 
 #include "backup/BackupInterfaceAllSm.h"
 #include "backup/BrTopologyConfigSm.h"
+#include "input-merge/StpInputConfigSm.h"
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
 #include "port-state/StpStatusSm.h"
@@ -60,6 +61,7 @@ void AgentCreator::handleInitialized() {
   brTopoStatusSm()->initializedIs(true);
   brTopoStatusConfigSm()->initializedIs(true);
 
+  stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq());
   backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());
 
   initializedIs(true);

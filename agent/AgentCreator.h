@@ -24,6 +24,7 @@ class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class BrTopologyStatusSm;
 class PrivateVlanData;
+class StpInputConfigSm;
 class StpStatusSm;
 
 // Builds every top-level machine, in its constructor, and owns them. An input that is empty is
@@ -81,6 +82,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(BrTopologyConfigSm, brTopoConfigSm);
   KEL_CHILD(BackupInterfaceAllSm, backupInterfaceAllSm);
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
+  KEL_CHILD(StpInputConfigSm, stpInputConfigSm);
 };
 
 }  // namespace Stp::VellocAgent

@@ -1,0 +1,99 @@
+// The collections whose merged entries go with the command line's: primary/backup pairs, the
+// references from backup interfaces to their pairs, and disabled VLANs.
+
+#include "input-merge/InputBackupIntfConfigSm.h"
+#include "input-merge/StepTrace.h"
+#include "input-merge/StpInputConfigSm.h"
+
+namespace Stp::VellocAgent {
+
+void StpInputConfigSm::handleBackupIntfConfig(Kel::String8 primary) {
+  TRACE_HANDLER("StpInputConfigSm::handleBackupIntfConfig ", primary);
+  if (!canMergePrimary()) return;
+  auto const pair = inPrimary()->backupIntfConfig(primary);
+  if (!pair) {
+    doDeletePair(primary);
+    return;
+  }
+
+  // An entry's backup interface is fixed, so another backup takes another entry.
+  Kel::String8 const& backup = pair->backupIntfName();
+  auto const old = stpConfig()->backupIntfConfig(primary);
+  if (old && old->backupIntfName() != backup) doDeletePair(primary);
+  auto const merged = stpConfig()->backupIntfConfigIs(primary, backup);
+
+  // An entry that was replaced or deleted has no parent.
+  auto const machine = backupIntfConfigSm(primary);
+  if (machine && (!machine->source()->parent() || !machine->dest()->parent())) {
+    backupIntfConfigSmDel(primary);
+  }
+  backupIntfConfigSmIs(Kel::noActivity, primary, pair, merged);
+
+  // A backup whose reference misses the new entry would count as unpaired, and forward too.
+  if (merged != old && inPrimary()->backupToBackupIntfConfig(backup)) {
+    handleBackupToBackupIntfConfig(backup);
+  }
+}
+
+void StpInputConfigSm::doDeletePair(Kel::String8 const& primary) {
+  backupIntfConfigSmDel(primary);
+  stpConfig()->backupIntfConfigDel(primary);
+}
+
+void StpInputConfigSm::handleBackupIntfConfig() {
+  TRACE_HANDLER("StpInputConfigSm::handleBackupIntfConfig()");
+  if (!canMergePrimary()) return;
+  for (auto const& pair : stpConfig()->backupIntfConfig()) {
+    if (!inPrimary()->backupIntfConfig(pair.key)) stpConfig()->backupIntfConfigDel(pair.key);
+  }
+  for (auto const& pair : inPrimary()->backupIntfConfig()) handleBackupIntfConfig(pair.key);
+}
+
+void StpInputConfigSm::handleBackupToBackupIntfConfig(Kel::String8 backup) {
+  TRACE_HANDLER("StpInputConfigSm::handleBackupToBackupIntfConfig ", backup);
+  if (!canMergePrimary()) return;
+  auto const pair = inPrimary()->backupToBackupIntfConfig(backup);
+  if (!pair) {
+    TRACE(7, "StpInputConfigSm::handleBackupToBackupIntfConfig deleting entry from target for ",
+          backup);
+    stpConfig()->backupToBackupIntfConfigDel(backup);
+    return;
+  }
+  TRACE(7, "StpInputConfigSm::handleBackupToBackupIntfConfig adding entry to target for ", backup,
+        ", primary is ", pair->name());
+  stpConfig()->backupToBackupIntfConfigIs(backup, stpConfig()->backupIntfConfig(pair->name()));
+}
+
+void StpInputConfigSm::handleBackupToBackupIntfConfig() {
+  TRACE_HANDLER("StpInputConfigSm::handleBackupToBackupIntfConfig()");
+  if (!canMergePrimary()) return;
+  auto const& wanted = inPrimary()->backupToBackupIntfConfig();
+  for (auto const& backup : stpConfig()->backupToBackupIntfConfig()) {
+    if (!wanted.valueOf(backup.key)) stpConfig()->backupToBackupIntfConfigDel(backup.key);
+  }
+  for (auto const& backup : wanted) handleBackupToBackupIntfConfig(backup.key);
+}
+
+void StpInputConfigSm::handleDisabledVlan(Bridging::VlanId vid) {
+  TRACE_HANDLER("StpInputConfigSm::handleDisabledVlan ", vid);
+  if (!canMergePrimary()) return;
+  if (bool const* const disabled = inPrimary()->disabledVlan().find(vid)) {
+    stpConfig()->disabledVlanIs(vid, *disabled);
+  } else {
+    stpConfig()->disabledVlanDel(vid);
+  }
+}
+
+void StpInputConfigSm::handleDisabledVlan() {
+  TRACE_ENTRY();
+  if (canMergePrimary()) {
+    for (auto const& vlan : stpConfig()->disabledVlan()) {
+      if (!inPrimary()->disabledVlan().contains(vlan.key)) stpConfig()->disabledVlanDel(vlan.key);
+    }
+  }
+  TRACE_STEP("StpInputConfigSm::handleDisabledVlan()");
+  if (!canMergePrimary()) return;
+  for (auto const& vlan : inPrimary()->disabledVlan()) handleDisabledVlan(vlan.key);
+}
+
+}  // namespace Stp::VellocAgent
