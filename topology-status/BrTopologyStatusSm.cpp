@@ -2,6 +2,10 @@
 
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
+#include "backup/BackupTopologyStatusSm.h"
+#include "platform/interface/EthBridgeIntfFilter.h"
+#include "platform/interface/EthDevPamManager.h"
+#include "platform/interface/NetNsIntfStatusManager.h"
 #include "platform/kel/Introspection.h"
 #include "platform/stp/Names.h"
 #include "topology-status/TopologyStatusSm.h"
@@ -12,7 +16,9 @@ KEL_DEFINE_TYPE(BrTopologyStatusSm, KEL_OPERATION(handlePortModeConfig, Kel::Str
                 KEL_OPERATION(handleTopo, Kel::String8),
                 KEL_OPERATION(handleSecondaryTopology, Kel::String8),
                 KEL_OPERATION(doPortConfigChange, Kel::String8),
-                KEL_OPERATIONS(handlePortModeConfig, handleTopo, handleInitialized));
+                KEL_OPERATION(handleCrumFdbEntry, Bridging::HostKey),
+                KEL_OPERATIONS(handlePortModeConfig, handleTopo, doInitBackup, doShutBackup,
+                               handleInitialized));
 
 BrTopologyStatusSm::BrTopologyStatusSm(
     Kel::Activity activity, Kel::Ptr<Bridging::Topology::Status const> const& brTopoStatus,
@@ -64,7 +70,10 @@ void BrTopologyStatusSm::handleTopo() {
 void BrTopologyStatusSm::handleTopo(Kel::String8 name) {
   TRACE_ENTRY(" name:", name);
   if (!initialized()) return;
-  if (isBackupInstanceName(name)) return;
+  if (isBackupInstanceName(name)) {
+    handleBackupTopo(name);
+    return;
+  }
   if (!isStpInstanceName(name) && !isPvstInstanceName(name)) {
     TRACE(6, "BrTopoStatusSm::handleTopo: ", name, " is not an stp instance name");
     return;

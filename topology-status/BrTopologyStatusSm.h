@@ -4,19 +4,32 @@
 #include "platform/bridging/Topology.h"
 #include "platform/database/EntityManager.h"
 #include "platform/interface/IntfStatus.h"
+#include "platform/interface/PacketAccess.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/private-vlan/LibState.h"
+#include "platform/shared-table/BridgingStatus.h"
+#include "platform/shared-table/KernelNetInfo.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/PortModeConfig.h"
 #include "topology-config/PrivateVlanData.h"
 
+namespace Interface {
+class EthBridgeIntfFilter;
+class EthDevPamManager;
+class NetNsIntfStatusManagerRoot;
+}  // namespace Interface
+
 namespace Stp::VellocAgent {
 
+class BackupTopologyStatusSm;
 class TopologyStatusSm;
 
 // Lets the protocol engine run on a topology exactly while the forwarding plane reports it with the
 // nonce that it was configured with. Each such topology has a machine that writes its ports, and
 // this relays to those machines every change that can alter a port's part in a topology.
+//
+// A reported backup topology gets a machine for its MAC moves instead. The operations that serve
+// those machines are in the folder `backup`.
 class BrTopologyStatusSm : public Kel::DeferredStateMachine {
  public:
   KEL_TYPE(BrTopologyStatusSm, Kel::DeferredStateMachine);
@@ -46,6 +59,11 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void handlePortModeConfig(Kel::String8 intfName);
   void doPortConfigChange(Kel::String8 intfName);
 
+  // The FDB table and the packet sockets are held only while there are backup topologies.
+  void handleCrumFdbEntry(Bridging::HostKey key);
+  void doInitBackup();
+  void doShutBackup();
+
   struct KelBrTopoStatus : Kel::Reactor<BrTopologyStatusSm, Bridging::Topology::Status const> {
     void onTopoStatus(Kel::Name name) override { owner().handleTopo(name); }
     void onTopoStatus() override { owner().handleTopo(); }
@@ -60,6 +78,10 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
       owner().switchIntfConfigSync(notifier()->switchIntfConfig());
     }
     void onRebound() override { onSwitchIntfConfigkelImmediate(); }
+  };
+
+  struct KelCrumBridgingStatus : Kel::Reactor<BrTopologyStatusSm, Crum::Bridging::Status const> {
+    void onCrumFdbStatus(Bridging::HostKey key) override { owner().handleCrumFdbEntry(key); }
   };
 
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyStatusSm, Bridging::Topology::Config> {
@@ -102,15 +124,32 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
     void onRebound() override { handleSwitchportConfigChange(); }
   };
 
+  struct KelEthDevPamCollection : Kel::Reactor<BrTopologyStatusSm, Interface::EthDevPamCollection> {
+    void onIntfPam(Quarn::IntfId intf) override {
+      owner().pamReaderIs(intf, notifier()->intfPam(intf));
+    }
+    void onIntfPamkelImmediate() override { owner().pamReaderSync(notifier()->intfPam()); }
+  };
+
+  // The agent only sends, so it discards whatever a socket receives.
+  struct KelPamReader : Kel::Reactor<BrTopologyStatusSm, Quarn::Pam> {
+    void handleRead();
+    void onReadableCount() override { handleRead(); }
+    void onFirstBound() override {}
+    void onRebound() override { handleRead(); }
+  };
+
   KEL_INPUT(KelBrTopoStatus, brTopoStatus);
   KEL_INPUT(KelBridgingConfig, bridgingConfig);
   KEL_READONLY(Kel::Ptr<Config>, stpConfig);
+  KEL_INPUT(KelCrumBridgingStatus, crumBridgingStatus);
   KEL_INPUT(KelBrTopoConfig, brTopoConfig);
   KEL_INPUT(KelEthIntfStatusDir, ethIntfStatusDir);
   KEL_READONLY(Kel::Ptr<PrivateVlanLib::LibState const>, privateVlanLibState);
   KEL_INPUT(KelPrivateVlanData, privateVlanData);
   KEL_READONLY(Kel::Ptr<Interface::AllIntfStatusDir const>, allIntfStatusDir);
   KEL_READONLY(Kel::Ptr<Interface::AllIntfStatusLocalDir const>, allIntfStatusLocalDir);
+  KEL_PLAIN(Kel::Ptr<KernelNetInfo::Status const>, kniStatus);
   KEL_READONLY(Kel::Ptr<Ovra::EntityManager const>, entityMgr);
   KEL_INPUT(KelPortModeConfig, portModeConfig);  // Empty until there is a port mode.
 
@@ -119,6 +158,22 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   KEL_MIRROR(Quarn::IntfId, KelEthIntfStatusSm, ethIntfStatusSm);
   KEL_MIRROR(Quarn::IntfId, KelSwitchIntfConfig, switchIntfConfig);
   KEL_CHILDREN(Kel::String8, TopologyStatusSm, topologyStatusSm);
+  KEL_CHILDREN(Kel::String8, BackupTopologyStatusSm, backupTopologyStatusSm);
+  KEL_CHILD(Interface::DeviceIntfStatusDir, deviceIntfStatusDir);
+  KEL_CHILD(Interface::PamDesiredIntfDir, pamDesiredIntfDir);
+
+  // Both owned and watched. Its readers go with it.
+  Interface::EthDevPamCollection* ethDevPamCollection() const {
+    return ethDevPamCollection_.notifier();
+  }
+  Kel::Ptr<Interface::EthDevPamCollection> ethDevPamCollectionIs(Kel::Name const& name);
+  Kel::Ptr<Interface::EthDevPamCollection> ethDevPamCollectionDel();
+  KEL_DERIVED(ethDevPamCollection);
+
+  KEL_CHILD(Interface::NetNsIntfStatusManagerRoot, intfStatusManagerRoot);
+  KEL_CHILD(Interface::EthBridgeIntfFilter, ethBridgeIntfFilter);
+  KEL_CHILD(Interface::EthDevPamManager, ethDevPamManager);
+  KEL_MIRROR(Quarn::IntfId, KelPamReader, pamReader);
 
  private:
   void enableTopology(Kel::String8 const& name,
@@ -126,6 +181,12 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void disableTopology(Kel::String8 const& name);
   void retireTopologyStatusSm(Kel::String8 const& name);
   void resyncTopology(Kel::String8 const& name);
+
+  void handleBackupTopo(Kel::String8 const& name);
+  void reconcileBackupTopologyStatusSm(Kel::String8 const& name);
+  void openPacketSockets();
+
+  Kel::Input<KelEthDevPamCollection> ethDevPamCollection_{this};
 };
 
 }  // namespace Stp::VellocAgent
