@@ -7,6 +7,7 @@
 #include "platform/private-vlan/LibSm.h"
 #include "port-state/StpStatusSm.h"
 #include "topology-config/PrivateVlanData.h"
+#include "topology-config/StpConfigSm.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
 #include "topology-status/BrTopologyStatusSm.h"
 
@@ -62,6 +63,10 @@ void AgentCreator::handleInitialized() {
   brTopoStatusConfigSm()->initializedIs(true);
 
   stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq());
+  stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
+                stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
+                privateVlanData(), ruskState());
+  stpConfigSm()->initializedIs(true);
   backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());
 
   initializedIs(true);

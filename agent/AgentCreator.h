@@ -24,6 +24,7 @@ class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class BrTopologyStatusSm;
 class PrivateVlanData;
+class StpConfigSm;
 class StpInputConfigSm;
 class StpStatusSm;
 
@@ -82,6 +83,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(BrTopologyConfigSm, brTopoConfigSm);
   KEL_CHILD(BackupInterfaceAllSm, backupInterfaceAllSm);
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
+  KEL_CHILD(StpConfigSm, stpConfigSm);
   KEL_CHILD(StpInputConfigSm, stpInputConfigSm);
 };
 

@@ -24,8 +24,16 @@ class PrivateVlanData : public Kel::Notifier {
  public:
   KEL_TYPE(PrivateVlanData, Kel::Notifier);
 
+  // Takes the place of any other link of the secondary.
+  void link(Kel::String8 const& secondary, Kel::String8 const& primary);
+  void unlink(Kel::String8 const& secondary);
+  void unlinkAll();
+
   KEL_CHILDREN(Kel::String8, TopologyMapping, primaryTopologyMapping);
   KEL_MAP(Kel::String8, Kel::String8, secondaryTopologyMapping, onSecondaryTopologyMapping);
+
+ private:
+  void leavePrimary(Kel::String8 const& secondary);
 };
 
 }  // namespace Stp::VellocAgent

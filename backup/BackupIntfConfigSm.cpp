@@ -1,0 +1,94 @@
+#include "backup/BackupIntfConfigSm.h"
+
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+#include "backup/BackupPortStates.h"
+#include "platform/kel/Introspection.h"
+#include "topology-config/StpConfigSm.h"
+
+namespace Stp::VellocAgent {
+
+using Bridging::VlanId;
+using Bridging::Topology::PortState;
+
+namespace {
+
+Kel::String8 const traceLabel = "BackupIntfConfigSm::handleBackupPreferredVlans";
+
+}  // namespace
+
+KEL_DEFINE_TYPE(BackupIntfConfigSm,
+                KEL_OPERATIONS(handleInitialized, handleBackupPreferredVlans, doCleanUp),
+                KEL_OPERATION(handleBackupPreferredVlans, VlanId));
+
+BackupIntfConfigSm::BackupIntfConfigSm(Kel::Activity activity, Kel::String8 name,
+                                       Kel::Ptr<BackupIntfConfig> const& backupIntfConfig,
+                                       Kel::Ptr<BackupIntfStatus> backupIntfStatus,
+                                       StpConfigSm* stpConfigSm)
+    : StateMachine(std::move(activity)),
+      name_(std::move(name)),
+      backupIntfConfig_(this, backupIntfConfig),
+      backupIntfStatus_(std::move(backupIntfStatus)),
+      stpConfigSm_(stpConfigSm) {
+  handleInitialized();
+}
+
+void BackupIntfConfigSm::handleInitialized() {
+  TRACE_ENTRY();
+  initializedIs(true);
+  handleBackupPreferredVlans();
+}
+
+void BackupIntfConfigSm::handleBackupPreferredVlans() {
+  TRACE_ENTRY();
+  if (!initialized() || !inBackupMode()) return;
+  backupIntfStatus()->primaryActiveVlanDelAll();
+  backupIntfStatus()->backupActiveVlanDelAll();
+  for (auto const& [topoName, topo] : stpConfigSm_->brTopoConfig()->topoConfig()) {
+    if (auto const vlan = findVlanId(topoName, backupInstanceNamePrefix)) {
+      doUpdateStates(*topo, vlan.vlanId());
+    }
+  }
+}
+
+void BackupIntfConfigSm::handleBackupPreferredVlans(VlanId vid) {
+  TRACE_ENTRY();
+  if (!initialized() || !inBackupMode()) return;
+  Kel::Name const topoName = backupInstanceName(vid);
+  auto const topo = stpConfigSm_->brTopoConfig()->topoConfig(topoName);
+  TRACE(2, traceLabel, " primary ", primary(), " backup ", backup(), " topo ", topoName, " vlan ",
+        vid, topo ? "updating states" : " no active topology");
+  if (topo) {
+    doUpdateStates(*topo, vid);
+  } else {
+    backupIntfStatus()->primaryActiveVlanDel(vid);
+    backupIntfStatus()->backupActiveVlanDel(vid);
+  }
+}
+
+void BackupIntfConfigSm::doCleanUp() {
+  TRACE_ENTRY();
+  if (!inBackupMode()) return;
+  TRACE(2, "BackupIntfConfigSm::doCleanUp primary ", primary(), " backup ", backup());
+  for (auto const& [topoName, topo] : stpConfigSm_->brTopoConfig()->topoConfig()) {
+    setPrimaryAndBackupPortStates(topo->topoPortConfig(primary()), topo->topoPortConfig(backup()),
+                                  PortState::forwarding, PortState::forwarding, nullptr, {},
+                                  traceLabel, topoName);
+  }
+}
+
+// The machine outlives a change of mode that is made while its owner is not ready.
+bool BackupIntfConfigSm::inBackupMode() const {
+  return stpConfigSm_->forceProtocolVersion() == backup_;
+}
+
+void BackupIntfConfigSm::doUpdateStates(Bridging::Topology::TopoConfig& topo, VlanId vid) {
+  PortState primaryState{};
+  PortState backupState{};
+  topoPrimaryAndBackupStates(backupIntfConfig(), topo.name(), primaryState, backupState);
+  setPrimaryAndBackupPortStates(topo.topoPortConfig(primary()), topo.topoPortConfig(backup()),
+                                primaryState, backupState, backupIntfStatus(), vid, traceLabel,
+                                topo.name());
+}
+
+}  // namespace Stp::VellocAgent

@@ -1,0 +1,140 @@
+#include "topology-config/StpConfigSm.h"
+
+#include "agent/common/Trace.h"
+#include "backup/BackupIntfConfigSm.h"
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/Introspection.h"
+#include "topology-config/PrivateVlanData.h"
+#include "topology-config/VlanConfigCodef.h"
+#include "topology-config/VlanConfigSm.h"
+#include "topology-status/BrTopologyStatusConfigSm.h"
+
+namespace Stp::VellocAgent {
+
+using Bridging::VlanId;
+
+KEL_DEFINE_TYPE(StpConfigSm,
+                KEL_OPERATIONS(handleInitialized, readyToRun, handlePvstTopoConfig,
+                               handleBridgeMacAddr, handleInputBridgeAddr, doChooseBridgeAddr),
+                KEL_OPERATIONS(handleVersionChange, handleVersion, evalMstPvstBorderEffective,
+                               evalMstPvstBpduTrap),
+                KEL_OPERATIONS(doInitTopoConfigCreationNonce, doCreateNoStpTopo,
+                               handleMstConfigSpec, doRefreshVidToMstiMap, doCleanUpMstTopologies,
+                               doCleanUpPvstTopologies, doCleanUpBackupTopologies,
+                               doCleanUpNoStpTopology),
+                KEL_OPERATION(doSyncUpGlobalTopology, Kel::String8, Bridging::Topology::PortState),
+                KEL_OPERATION(doSyncUpMstTopologies, bool),
+                KEL_OPERATION(doUnmapTopoConfig, TopoConfigPtr, VlanId),
+                KEL_OPERATIONS(handleVlanConfig, handleDisabledVlan, doSyncUpVlanTopoMappings,
+                               maybeActivateUnmappedVlan, handleBackupIntfConfig),
+                KEL_OPERATION(handleVlanConfig, VlanId), KEL_OPERATION(handleDisabledVlan, VlanId),
+                KEL_OPERATION(handleActiveVlan, VlanConfigPtr),
+                KEL_OPERATION(handleInactiveVlan, VlanConfigPtr),
+                KEL_OPERATION(handleSecondaryVlan, VlanId),
+                KEL_OPERATION(handleBackupIntfConfig, Kel::String8));
+
+StpConfigSm::StpConfigSm(Kel::Activity activity, Kel::Ptr<Config> const& stpConfig,
+                         Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
+                         Kel::Ptr<Bridging::Topology::Status const> const& brTopoStatus,
+                         Kel::Ptr<Bridging::Config const> const& brConfig,
+                         Kel::Ptr<Status> const& stpStatus,
+                         Kel::Ptr<Topology::Status> const& vellocStatus,
+                         Kel::Ptr<BrTopologyStatusConfigSm> brTopoStatusConfigSm,
+                         Kel::Ptr<PrivateVlanLib::LibState const> const& privateVlanLibState,
+                         Kel::Ptr<PrivateVlanData> const& privateVlanData,
+                         Kel::Ptr<RuskState> const& ruskState)
+    : DeferredStateMachine(std::move(activity)),
+      stpConfig_(this, stpConfig),
+      brTopoConfig_(brTopoConfig),
+      brTopoStatus_(this, brTopoStatus),
+      brConfig_(this, brConfig),
+      stpStatus_(this, stpStatus),
+      vellocStatus_(vellocStatus),
+      brTopoStatusConfigSm_(std::move(brTopoStatusConfigSm)),
+      privateVlanLibState_(this, privateVlanLibState),
+      privateVlanData_(privateVlanData),
+      ruskState_(ruskState) {
+  HAS_INPUTS(stpConfig, brTopoConfig, brTopoStatus, brConfig, stpStatus, vellocStatus,
+             privateVlanLibState, privateVlanData, ruskState);
+}
+
+void StpConfigSm::handleInitialized() {
+  TRACE_ENTRY();
+  vlanConfigInCollectionIs("VlanConfigInCollection");
+  vlanConfigCodefIs(Kel::activityManager()->clock(), vlanConfigInCollection(), this, ruskState());
+  doCreateNoStpTopo();
+  forceProtocolVersionIs(stpConfig()->forceProtocolVersion());
+  stpConfig()->versionIs(forceProtocolVersion());
+  doInitTopoConfigCreationNonce();
+  doChooseBridgeAddr();
+  for (auto const& [vid, secondary] : privateVlanLibState()->secondaryVlan()) {
+    handleSecondaryVlan(vid);
+  }
+  evalMstPvstBorderEffective();
+}
+
+bool StpConfigSm::readyToRun() const {
+  TRACE_ENTRY();
+  if (stpConfig()->bridgeAddr().isZero()) {
+    TRACE(2, "waiting for bridgeAddr");
+    return false;
+  }
+  if (!brTopoStatus()->hardwareConfigured()) {
+    TRACE(2, "waiting for forwardingPlane to come up");
+    return false;
+  }
+  return true;
+}
+
+void StpConfigSm::handlePvstTopoConfig() {
+  TRACE_ENTRY();
+  if (!initialized()) return;
+  if (!brTopoStatus()->hardwareConfigured()) {
+    TRACE(2, "StpConfigSm:waiting for forwarding plane to come up");
+    return;
+  }
+  handleVersion();
+  handleBackupIntfConfig();
+}
+
+void StpConfigSm::handleBridgeMacAddr() {
+  TRACE_ENTRY();
+  if (initialized()) doChooseBridgeAddr();
+}
+
+void StpConfigSm::handleInputBridgeAddr() {
+  TRACE_ENTRY();
+  if (initialized()) doChooseBridgeAddr();
+}
+
+void StpConfigSm::doChooseBridgeAddr() {
+  TRACE_ENTRY();
+  Quarn::EthAddr const oldAddr = stpConfig()->bridgeAddr();
+  Quarn::EthAddr const newAddr = wantedBridgeAddr();
+  stpConfig()->bridgeAddrIs(newAddr);
+  if (newAddr.isZero()) {
+    TRACE(2, __PRETTY_FUNCTION__, " waiting for bridge addr");
+  } else {
+    if (!oldAddr.isZero() && oldAddr != newAddr) doRestartTrees();
+    handleVersion();
+    handleBackupIntfConfig();
+  }
+  vellocStatus()->bridgeAddrChangeCountInc(1U);
+}
+
+Quarn::EthAddr StpConfigSm::wantedBridgeAddr() const {
+  if (!inSecondary() || inSecondary()->bridgeAddr().isZero()) return brConfig()->bridgeMacAddr();
+  TRACE(8, "Choosing bridge addr from secondary input: ", inSecondary()->bridgeAddr());
+  return inSecondary()->bridgeAddr();
+}
+
+// Under another address this is another bridge, so its spanning trees start afresh.
+void StpConfigSm::doRestartTrees() {
+  if (isSharedTreeMode()) {
+    doSyncUpMstTopologies(true);
+  } else if (isMode(rapidPvstp_)) {
+    doCleanUpPvstTopologies();
+  }
+}
+
+}  // namespace Stp::VellocAgent

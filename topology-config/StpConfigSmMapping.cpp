@@ -1,0 +1,184 @@
+#include "Stp/VellocNaming.h"
+#include "agent/common/LogMessages.h"
+#include "agent/common/Trace.h"
+#include "platform/stp/Names.h"
+#include "topology-config/PrivateVlanData.h"
+#include "topology-config/StpConfigSm.h"
+
+namespace Stp::VellocAgent {
+
+using Bridging::VlanId;
+using Bridging::VlanIdOrNone;
+using Bridging::Topology::PortState;
+
+void StpConfigSm::handleActiveVlan(VlanConfigPtr const& vlanConfig) {
+  TRACE(8, "void Stp::VellocAgent::StpConfigSm::handleActiveVlan(const PtrConst&)",
+        " vlanConfig:", vlanConfig);
+  VlanId const vid = vlanConfig->vlanId();
+  auto const primary = primaryOf(vid);
+  if (primary && isMode(mstp_) && vidToMstiMap(vid) != vidToMstiMap(primary->vlanId())) {
+    Kel::log(SPANTREE_TOPOLOGY_MISMATCH, vid, primary->vlanId());
+    brTopoConfig()->vidToTopoMapDel(vid);
+    return;
+  }
+
+  auto const topo = maybeCreateTopoConfig(vlanConfig);
+  if (brTopoConfig()->vidToTopoMap(vid) != topo) brTopoConfig()->vidToTopoMapDel(vid);
+  if (!topo) return;
+  if (isPerVlanMode() && isOffSpanningTree(vlanConfig)) doDeleteOwnTopologies(vlanConfig, __func__);
+  if (primary && isMode(rapidPvstp_)) evalSecondaryLink(vlanConfig, primary);
+  brTopoConfig()->vidToTopoMapIs(vid, topo);
+  noStpVlanConfigDel(vid);
+}
+
+void StpConfigSm::handleInactiveVlan(VlanConfigPtr const& vlanConfig) {
+  TRACE(8, "void Stp::VellocAgent::StpConfigSm::handleInactiveVlan(const PtrConst&)",
+        " vlanConfig:", vlanConfig);
+  VlanId const vid = vlanConfig->vlanId();
+  TRACE(2, "StpConfigSm::handleInactiveVlan version: ", forceProtocolVersion(), " vlan ", vid);
+
+  auto const topo = maybeCreateTopoConfig(vlanConfig);
+  if (isMode(rapidPvstp_)) {
+    TRACE(2, "StpConfigSm::handleInactiveVlan topo: ", topo ? topo->name() : "null");
+    privateVlanData()->unlink(pvstInstanceName(vlanConfig));
+  }
+  if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig, returning");
+
+  noStpVlanConfigDel(vid);
+  if (brTopoConfig()->vidToTopoMap(vid)) {
+    TRACE(2, "StpConfigSm::handleInactiveVlan unmapping vid ", vid);
+    brTopoConfig()->vidToTopoMapDel(vid);
+  }
+  doDeleteOwnTopologies(vlanConfig, __func__);
+}
+
+// Gives room under the limit to one waiting VLAN. Those that turn out not to need it do not count.
+void StpConfigSm::maybeActivateUnmappedVlan() {
+  TRACE_ENTRY();
+  std::size_t const topologies = brTopoConfig()->topoConfig().size();
+  if (topologies >= brTopoStatus()->maximumTopologiesSupported()) return;
+
+  for (auto const& [vid, vlanConfig] : noStpVlanConfig()) {
+    if (isActive(vlanConfig)) {
+      handleActiveVlan(vlanConfig);
+      if (brTopoConfig()->vidToTopoMap(vid)) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+    }
+    noStpVlanConfigDel(vid);
+    if (brTopoConfig()->topoConfig().size() > topologies) return;
+  }
+}
+
+bool StpConfigSm::isOffSpanningTree(VlanConfigPtr const& vlanConfig) const {
+  return vlanConfig->forceNoStp() || (!isMode(backup_) && isDisabled(vlanConfig->vlanId()));
+}
+
+// Empty in an unknown mode.
+Kel::Name StpConfigSm::topoNameOf(VlanConfigPtr const& vlanConfig) const {
+  if (isMode(none_)) return noStpInstanceName;
+  if (!isSharedTreeMode() && !isPerVlanMode()) return {};
+  if (isOffSpanningTree(vlanConfig)) return noStpInstanceName;
+
+  VlanId const vid = vlanConfig->vlanId();
+  if (isMode(rapidPvstp_)) return pvstInstanceName(vlanConfig);
+  if (isMode(backup_)) return backupInstanceName(vid);
+  if (isMode(mstp_) && vidToMstiMap().contains(vid)) return vidToMstiMap(vid);
+  return cistInstanceName;
+}
+
+// The topology that the VLAN belongs on. None in an unknown mode, and for a VLAN that has to wait
+// for room: the limit counts all topologies, but refuses only a VLAN's own.
+StpConfigSm::TopoConfigPtr StpConfigSm::maybeCreateTopoConfig(VlanConfigPtr const& vlanConfig) {
+  Kel::Name const name = topoNameOf(vlanConfig);
+  if (name.empty()) return nullptr;
+  if (auto topo = brTopoConfig()->topoConfig(name)) return topo;
+  TRACE(2, "StpConfigSm::maybeCreateTopoConfig: topoName ", name);
+
+  bool const isOwn = isPerVlanMode() && name != noStpInstanceName;
+  if (!isOwn) return ensureTopoConfig(name, PortState::forwarding);
+
+  U32 const maximum = brTopoStatus()->maximumTopologiesSupported();
+  if (maximum != 0 && brTopoConfig()->topoConfig().size() >= maximum) {
+    doWaitForRoom(vlanConfig);
+    return nullptr;
+  }
+  return ensureTopoConfig(name, PortState::blocking);
+}
+
+void StpConfigSm::doWaitForRoom(VlanConfigPtr const& vlanConfig) {
+  VlanId const vid = vlanConfig->vlanId();
+  TRACE(2, "StpConfigSm::maybeCreateTopoConfig: ", forceProtocolVersion(), " vlan ", vid,
+        "max topologies exceeded");
+  noStpVlanConfigIs(vid, vlanConfig);
+  if (vlanConfig != brConfig()->vlanConfig(vid)) return;
+  if (vlanConfig->adminState() == Bridging::VlanAdminState::suspended) return;
+
+  // "NoStp" always takes one of the topologies.
+  Kel::log(SPANTREE_TOPOLOGY_LIMIT_EXCEEDED, vid, brTopoStatus()->maximumTopologiesSupported() - 1,
+           noStpVlanConfig().size());
+}
+
+// Goes by name, because the VLAN may have a topology that it is not mapped to (one created for a
+// private VLAN), or that of a mode which was left while the machine was not ready.
+void StpConfigSm::doDeleteOwnTopologies(VlanConfigPtr const& vlanConfig, char const* caller) {
+  for (auto const& name :
+       {pvstInstanceName(vlanConfig), backupInstanceName(vlanConfig->vlanId())}) {
+    if (!brTopoConfig()->topoConfig(name)) continue;
+    TRACE(2, "StpConfigSm::", caller, " deleting ", name);
+    brTopoConfig()->topoConfigDel(name);
+    maybeActivateUnmappedVlan();
+  }
+}
+
+void StpConfigSm::handleSecondaryVlan(VlanId vid) {
+  TRACE(8, "StpConfigSm::handleSecondaryVlan(", vid, ")");
+  auto const primary = primaryOf(vid);
+  VlanIdOrNone const primaryVid = primary ? primary->vlanId() : VlanIdOrNone();
+  if (primaryVid == currentPrimary(vid)) return;
+  if (primaryVid) {
+    currentPrimaryIs(vid, primaryVid);
+  } else {
+    currentPrimaryDel(vid);
+  }
+  if (isMode(rapidPvstp_)) doMoveSecondaryLink(vid, primary);
+  doRemapLater(vid);
+}
+
+// None unless the VLAN is a private-VLAN secondary whose primary is configured.
+StpConfigSm::VlanConfigPtr StpConfigSm::primaryOf(VlanId vid) const {
+  VlanIdOrNone const primary = privateVlanLibState()->secondaryVlan(vid).primaryVlan;
+  return primary ? brConfig()->vlanConfig(primary.vlanId()) : nullptr;
+}
+
+// A secondary is linked while both VLANs have a topology and spanning tree is disabled on neither.
+// The primary gets its topology for this even if it is not active.
+void StpConfigSm::evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary) {
+  Kel::Name const name = pvstInstanceName(secondary);
+  if (maybeCreateTopoConfig(primary) && !isDisabled(secondary->vlanId()) &&
+      !isDisabled(primary->vlanId())) {
+    Kel::Name const primaryName = pvstInstanceName(primary);
+    TRACE(8, "handleActiveVlan adding secondary topology mapping: ", name, " ", primaryName);
+    privateVlanData()->link(name, primaryName);
+  } else {
+    TRACE(8, "handleActiveVlan removing secondary topology mapping: ", name);
+    privateVlanData()->unlink(name);
+  }
+}
+
+// The link follows a change of primary at once, ahead of the backlog.
+void StpConfigSm::doMoveSecondaryLink(VlanId vid, VlanConfigPtr const& primary) {
+  auto const secondary = brConfig()->vlanConfig(vid);
+  if (!secondary || !maybeCreateTopoConfig(secondary)) return;
+
+  Kel::Name const name = pvstInstanceName(secondary);
+  if (privateVlanData()->secondaryTopologyMapping().contains(name)) {
+    TRACE(8, "handleSecondaryVlan removing secondary topology mapping: ", name);
+    privateVlanData()->unlink(name);
+  }
+  if (!primary || isDisabled(vid) || isDisabled(primary->vlanId())) return;
+  if (!maybeCreateTopoConfig(primary)) return;
+  Kel::Name const primaryName = pvstInstanceName(primary);
+  TRACE(8, "handleSecondaryVlan adding secondary topology mapping: ", name, " ", primaryName);
+  privateVlanData()->link(name, primaryName);
+}
+
+}  // namespace Stp::VellocAgent

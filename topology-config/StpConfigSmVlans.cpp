@@ -1,0 +1,75 @@
+#include "Stp/VellocNaming.h"
+#include "agent/common/Trace.h"
+#include "topology-config/StpConfigSm.h"
+#include "topology-config/VlanConfigSm.h"
+
+namespace Stp::VellocAgent {
+
+using Bridging::VlanId;
+
+void StpConfigSm::handleVlanConfig() {
+  TRACE_ENTRY();
+  if (initialized()) handleVersion();
+}
+
+void StpConfigSm::handleVlanConfig(VlanId vid) {
+  TRACE_ENTRY();
+  if (!initialized() || !readyToRun()) return;
+  doRetireStaleVlanConfigSm(vid);
+  if (auto const vlanConfig = brConfig()->vlanConfig(vid)) {
+    vlanConfigSmIs(Kel::noActivity, vlanConfig);
+  }
+}
+
+void StpConfigSm::handleDisabledVlan() { TRACE_ENTRY(); }
+
+void StpConfigSm::handleDisabledVlan(VlanId vid) {
+  TRACE_ENTRY();
+  if (!initialized() || !readyToRun()) return;
+  doRemapLater(vid);
+  if (isDisabled(vid)) noStpVlanConfigDel(vid);
+}
+
+// Catches up with VLANs that came and went unseen, and has the backlog map every VLAN anew.
+void StpConfigSm::doSyncUpVlanTopoMappings() {
+  TRACE_ENTRY();
+  for (auto const& [vid, machine] : vlanConfigSm()) doRetireStaleVlanConfigSm(vid);
+  doDropStaleMappings();
+  for (auto const& [vid, vlanConfig] : brConfig()->vlanConfig()) {
+    if (auto const machine = vlanConfigSm(vid)) {
+      machine->handleState();
+    } else {
+      vlanConfigSmIs(Kel::noActivity, vlanConfig);
+    }
+  }
+}
+
+bool StpConfigSm::isActive(VlanConfigPtr const& vlanConfig) const {
+  return vlanConfig->adminState() == Bridging::VlanAdminState::active &&
+         vlanConfig == brConfig()->vlanConfig(vlanConfig->vlanId());
+}
+
+// A machine is stale once the entry that it watches has been deleted or replaced.
+void StpConfigSm::doRetireStaleVlanConfigSm(VlanId vid) {
+  auto const machine = vlanConfigSm(vid);
+  if (!machine || brConfig()->vlanConfig(vid) == machine->vlanConfig()) return;
+  machine->doPrepareToDie();
+  vlanConfigSmDel(vid);
+}
+
+// For the VLANs that went before they had a machine, as while the agent was stopped.
+void StpConfigSm::doDropStaleMappings() {
+  for (auto const& [vid, topo] : brTopoConfig()->vidToTopoMap()) {
+    if (brConfig()->vlanConfig(vid)) continue;
+    if (isPvstInstanceName(topo->name()) || isBackupInstanceName(topo->name())) {
+      brTopoConfig()->topoConfigDel(topo->name());
+    }
+    brTopoConfig()->vidToTopoMapDel(vid);
+  }
+}
+
+void StpConfigSm::doRemapLater(VlanId vid) {
+  if (auto const machine = vlanConfigSm(vid)) machine->handleState();
+}
+
+}  // namespace Stp::VellocAgent
