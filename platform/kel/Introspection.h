@@ -16,6 +16,13 @@ void addKey(GenericArguments& arguments, KelType const& type, std::string_view k
 Ptr<PtrInterface> entityOfSubclass(KelType const& type, KelType const& expected,
                                    GenericArguments const& arguments, PtrInterface* existing);
 
+template <class V>
+concept ReadableFromText = std::is_arithmetic_v<V> || requires(V value) {
+  enumerators(value);
+} || requires {
+  V::fromText("");
+};
+
 // Fills in one attribute of `T` from its accessors, which are stateless function objects.
 template <class T>
 class AttributeDescriber {
@@ -24,7 +31,7 @@ class AttributeDescriber {
 
   template <class Get>
   void value(Get) {
-    kindFrom<Result<Get>>();
+    describeValue<Result<Get>>();
     attribute_.get = [](PtrInterface& object, Text) -> std::optional<GenericValue> {
       return toGeneric(call<Get>(object));
     };
@@ -40,7 +47,7 @@ class AttributeDescriber {
 
   template <class Get>
   void collection(Get) {
-    kindFrom<typename Result<Get>::Value>();
+    describeValue<typename Result<Get>::Value>();
     attribute_.get = [](PtrInterface& object, Text text) -> std::optional<GenericValue> {
       auto const key = keyFrom<Get>(text);
       if (!call<Get>(object).contains(key)) return std::nullopt;
@@ -91,6 +98,7 @@ class AttributeDescriber {
     using E = Element<Get>;
     shrinking(get, del);
     attribute_.kind = KelAttr::Kind::child;
+    attribute_.entityType = &E::kelType;
     attribute_.create = [](PtrInterface& object, Text key, GenericArguments arguments,
                            KelType const* type) -> GenericValue {
       addKey(arguments, E::kelType(), key);
@@ -127,8 +135,11 @@ class AttributeDescriber {
   }
 
   template <class V>
-  void kindFrom() {
+  void describeValue() {
     attribute_.kind = Reference<V> ? KelAttr::Kind::reference : KelAttr::Kind::value;
+    if constexpr (ReadableFromText<V>) {
+      attribute_.canonicalText = [](Text text) { return toGeneric(valueFromStrep<V>(text)).text; };
+    }
   }
 
   template <class Get, class Del>

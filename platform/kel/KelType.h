@@ -56,6 +56,12 @@ struct KelAttr {
   void (*remove)(PtrInterface&, Key) = nullptr;
   std::vector<std::string> (*keys)(PtrInterface&) = nullptr;
   std::size_t (*size)(PtrInterface&) = nullptr;
+
+  // The text that `get` would give for this value. Raises a range error if it is no value.
+  std::string (*canonicalText)(std::string_view) = nullptr;
+
+  // What every entity of an entity collection is, or derives from.
+  KelType const& (*entityType)() = nullptr;
 };
 
 struct KelOperation {
