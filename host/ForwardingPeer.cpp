@@ -1,0 +1,158 @@
+#include "host/ForwardingPeer.h"
+
+#include "host/PeerTopology.h"
+
+namespace Host {
+
+using Bridging::VlanId;
+using Bridging::Topology::TopoConfig;
+using Bridging::Topology::TopoPortStatus;
+using Bridging::Topology::TopoStatus;
+
+// Exists while a topology of its name is configured, reported or has a VLAN.
+class ForwardingPeer::Topology final : public PeerTopology {
+ public:
+  Topology(ForwardingPeer& peer, Kel::Name name)
+      : PeerTopology(peer), peer_(peer), name_(std::move(name)) {}
+
+  void vlanInc(int step) {
+    vlans_ += step;
+    markChanged();
+  }
+
+  void vlansOnPortInc(Port port, int step) {
+    if (port >= vlansOnPort_.size()) vlansOnPort_.resize(peer_.portCount());
+    bool const wasMember = isMember(port);
+    vlansOnPort_[port] += step;
+    if (isMember(port) != wasMember) markPort(port);
+  }
+
+ private:
+  struct KelTopoConfig : Kel::Reactor<Topology, TopoConfig const> {
+    void onTopoPortConfig(Quarn::IntfId intf) override { owner().markPort(intf.stringValue()); }
+    void onTopoPortConfig() override { owner().markAllPorts(); }
+  };
+
+  bool isMember(Port port) const { return port < vlansOnPort_.size() && vlansOnPort_[port] > 0; }
+
+  void markAllPorts() {
+    for (Port port = 0; port < vlansOnPort_.size(); ++port) {
+      if (isMember(port)) markPort(port);
+    }
+    if (status_) markPorts(status_->topoPortStatus());
+  }
+
+  bool reportTopology() override {
+    Kel::Ptr<TopoConfig const> const config = peer_.config_.notifier()->topoConfig(name_);
+    Kel::Ptr<TopoStatus> status = peer_.status_->topoStatus(name_);
+    bool const isRight = config && status && status->nonce() == config->nonce();
+    if (isRight && config == config_.notifier() && status == status_) return true;
+
+    unwatchPorts();
+    config_.notifierIs(config);
+    if (!config && vlans_ == 0) peer_.topologies_.take(name_);
+    if (!isRight) {
+      peer_.status_->topoStatusDel(name_);
+      status = config ? peer_.status_->topoStatusIs(name_, config->nonce()) : nullptr;
+    }
+    status_ = status;
+    if (status_) markAllPorts();
+    return status_ != nullptr;
+  }
+
+  void reportPort(Port port, Kel::Name const& name) override {
+    Quarn::IntfId const intf(name);
+    TopoConfig const& config = *config_.notifier();
+    auto const entry = isMember(port) ? config.topoPortConfig(intf) : nullptr;
+    watchPort(port, entry);
+    if (!isMember(port)) {
+      status_->topoPortStatusDel(intf);
+      return;
+    }
+    auto const state = entry ? entry->state() : config.defaultState();
+    if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
+    auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
+    report->stateIs(state);
+    status_->topoPortStatusPut(report);
+  }
+
+  ForwardingPeer& peer_;
+  Kel::Name name_;
+  Kel::Input<KelTopoConfig> config_{this};
+  Kel::Ptr<TopoStatus> status_;
+  int vlans_ = 0;
+  std::vector<U16> vlansOnPort_;
+};
+
+ForwardingPeer::ForwardingPeer(Kel::Ptr<Bridging::Config const> const& bridging,
+                               Kel::Ptr<Bridging::Topology::Config const> const& config,
+                               Kel::Ptr<Bridging::Topology::Status> status, U32& lastNonce)
+    : bridging_(this, bridging),
+      config_(this, config),
+      status_(std::move(status)),
+      lastNonce_(lastNonce) {
+  handleTopoConfig();
+  handleVlanConfig();
+}
+
+void ForwardingPeer::handleVlanConfig(VlanId vid) {
+  vlans_.reconcile(vid, bridging_.notifier()->vlanConfig(vid));
+}
+
+void ForwardingPeer::handleVlanConfig() { vlans_.reconcile(bridging_.notifier()->vlanConfig()); }
+
+void ForwardingPeer::handleTopoConfig(Kel::Name const& name) { topologyIs(name)->markChanged(); }
+
+void ForwardingPeer::handleTopoConfig() {
+  for (auto const& [name, status] : status_->topoStatus()) handleTopoConfig(name);
+  for (auto const& [name, config] : config_.notifier()->topoConfig()) handleTopoConfig(name);
+}
+
+void ForwardingPeer::handleVidToTopoMap(VlanId vid) {
+  if (auto const vlan = vlans_.reactors().valueOf(vid)) vlan->followMapping();
+}
+
+void ForwardingPeer::handleVidToTopoMap() {
+  for (auto const& [vid, vlan] : vlans_.reactors()) vlan->followMapping();
+}
+
+Kel::Ptr<ForwardingPeer::Topology> ForwardingPeer::topologyIs(Kel::Name const& name) {
+  if (!topologies_.contains(name)) topologies_.insert(name, Kel::make<Topology>(*this, name));
+  return topologies_.valueOf(name);
+}
+
+void ForwardingPeer::KelVlan::onIntf(Quarn::IntfId intf) {
+  Port const port = owner().portOf(intf.stringValue());
+  if (port >= isMember.size()) isMember.resize(owner().portCount());
+  if (isMember[port] == notifier()->intf().contains(intf)) return;
+  isMember[port].flip();
+  if (topology) topology->vlansOnPortInc(port, isMember[port] ? 1 : -1);
+}
+
+void ForwardingPeer::KelVlan::onIntf() {
+  topologyIs(nullptr);
+  isMember.clear();
+  for (auto const& [intf, flag] : notifier()->intf()) onIntf(intf);
+  followMapping();
+}
+
+void ForwardingPeer::KelVlan::followMapping() {
+  auto const config = owner().config_.notifier()->vidToTopoMap(notifier()->vlanId());
+  topologyIs(config ? owner().topologyIs(config->name()) : nullptr);
+}
+
+void ForwardingPeer::KelVlan::topologyIs(Kel::Ptr<Topology> newTopology) {
+  auto const count = [this](int step) {
+    if (!topology) return;
+    topology->vlanInc(step);
+    for (Port port = 0; port < isMember.size(); ++port) {
+      if (isMember[port]) topology->vlansOnPortInc(port, step);
+    }
+  };
+  if (newTopology == topology) return;
+  count(-1);
+  topology = std::move(newTopology);
+  count(1);
+}
+
+}  // namespace Host

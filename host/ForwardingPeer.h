@@ -1,0 +1,64 @@
+#pragma once
+
+#include "host/Peer.h"
+#include "platform/bridging/Config.h"
+#include "platform/bridging/Topology.h"
+
+namespace Host {
+
+// Stands in for the forwarding plane. It reports every configured topology, with the members of
+// the VLANs mapped to it as its ports. A port is in the state of its entry or, without one, in the
+// topology's default state. Reports that were there before are kept as far as they are right.
+class ForwardingPeer : public Peer {
+ public:
+  // `lastNonce` outlives the peer, so that its successor's nonces are fresh too.
+  ForwardingPeer(Kel::Ptr<Bridging::Config const> const& bridging,
+                 Kel::Ptr<Bridging::Topology::Config const> const& config,
+                 Kel::Ptr<Bridging::Topology::Status> status, U32& lastNonce);
+
+ private:
+  class Topology;
+
+  struct KelBridging : Kel::Reactor<ForwardingPeer, Bridging::Config const> {
+    void onVlanConfig(Bridging::VlanId vid) override { owner().handleVlanConfig(vid); }
+    void onVlanConfig() override { owner().handleVlanConfig(); }
+  };
+
+  struct KelConfig : Kel::Reactor<ForwardingPeer, Bridging::Topology::Config const> {
+    void onTopoConfig(Kel::Name name) override { owner().handleTopoConfig(name); }
+    void onTopoConfig() override { owner().handleTopoConfig(); }
+    void onVidToTopoMap(Bridging::VlanId vid) override { owner().handleVidToTopoMap(vid); }
+    void onVidToTopoMap() override { owner().handleVidToTopoMap(); }
+  };
+
+  // Counts a VLAN's members into the topology that it is mapped to.
+  struct KelVlan : Kel::Reactor<ForwardingPeer, Bridging::VlanConfig const> {
+    void onIntf(Quarn::IntfId intf) override;
+    void onIntf() override;
+    void onRebound() override { onIntf(); }
+    void onDropped() override { topologyIs(nullptr); }
+
+    void followMapping();
+    void topologyIs(Kel::Ptr<Topology> newTopology);
+
+    Kel::Ptr<Topology> topology;
+    std::vector<bool> isMember;
+  };
+
+  void handleVlanConfig(Bridging::VlanId vid);
+  void handleVlanConfig();
+  void handleTopoConfig(Kel::Name const& name);
+  void handleTopoConfig();
+  void handleVidToTopoMap(Bridging::VlanId vid);
+  void handleVidToTopoMap();
+  Kel::Ptr<Topology> topologyIs(Kel::Name const& name);
+
+  Kel::Input<KelBridging> bridging_;
+  Kel::Input<KelConfig> config_;
+  Kel::Ptr<Bridging::Topology::Status> status_;
+  U32& lastNonce_;
+  Kel::Mirror<Bridging::VlanId, KelVlan> vlans_{this};
+  Kel::HashMap<Kel::Name, Kel::Ptr<Topology>> topologies_;
+};
+
+}  // namespace Host

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/kel/ActivityManager.h"
+#include "platform/kel/HashMap.h"
+
+namespace Host {
+
+class PeerTopology;
+
+// Base of the stand-ins for the agent's peers. A peer only takes note while it is notified, and
+// reports on a later pass of the loop, one changed topology at a time.
+class Peer : public Kel::Component {
+ public:
+  // Ports are numbered as they are first seen, so that what is kept per port fits in arrays.
+  using Port = U32;
+
+  Port portOf(Kel::Name const& name);
+  Kel::Name nameOf(Port port) const { return portNames_[port]; }
+  std::size_t portCount() const { return portNames_.size(); }
+
+ private:
+  friend class PeerTopology;
+
+  void schedule(PeerTopology* topology);
+  void handlePass();
+
+  Kel::HashMap<Kel::Name, Port> ports_;
+  std::vector<Kel::Name> portNames_;
+  std::vector<Kel::Ptr<PeerTopology>> due_;
+  Kel::Input<Kel::Timer<&Peer::handlePass>> timer_{this, Kel::activityManager()->clock()};
+};
+
+}  // namespace Host
