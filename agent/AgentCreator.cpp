@@ -3,6 +3,7 @@
 #include "backup/BackupInterfaceAllSm.h"
 #include "backup/BrTopologyConfigSm.h"
 #include "input-merge/StpInputConfigSm.h"
+#include "input-merge/StpPortModeConfigDirReactor.h"
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
 #include "port-state/StpStatusSm.h"
@@ -57,6 +58,8 @@ void AgentCreator::handleInitialized() {
                    allIntfStatusLocalDir(), entityMgr());
   brTopoConfigSmIs(Kel::noActivity, brTopoConfig(), stpConfig(), stpStatus());
   brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
+  stpPortModeConfigDirReactorIs(stpPortModeDir(), stpStatusSm(), brTopoStatusSm(),
+                                brTopoStatusConfigSm());
 
   stpStatusSm()->initializedIs(true);
   brTopoStatusSm()->initializedIs(true);

@@ -26,6 +26,7 @@ class BrTopologyStatusSm;
 class PrivateVlanData;
 class StpConfigSm;
 class StpInputConfigSm;
+class StpPortModeConfigDirReactor;
 class StpStatusSm;
 
 // Builds every top-level machine, in its constructor, and owns them. An input that is empty is
@@ -85,6 +86,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
   KEL_CHILD(StpConfigSm, stpConfigSm);
   KEL_CHILD(StpInputConfigSm, stpInputConfigSm);
+  KEL_CHILD(StpPortModeConfigDirReactor, stpPortModeConfigDirReactor);
 };
 
 }  // namespace Stp::VellocAgent

@@ -4,7 +4,7 @@
 
 namespace Stp::VellocAgent {
 
-bool hasInputs(Kel::StateMachine& machine, std::initializer_list<NamedInput> inputs) {
+bool hasInputs(Kel::Component& machine, std::initializer_list<NamedInput> inputs) {
   for (NamedInput const& input : inputs) {
     if (input.isPresent) continue;
     TRACE(2, machine.fwkType().name(), " stays idle: missing input ", input.name);

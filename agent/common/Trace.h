@@ -30,7 +30,7 @@ struct NamedInput {
   bool isPresent;
 };
 
-bool hasInputs(Kel::StateMachine& machine, std::initializer_list<NamedInput> inputs);
+bool hasInputs(Kel::Component& machine, std::initializer_list<NamedInput> inputs);
 
 }  // namespace Stp::VellocAgent
 
