@@ -8,6 +8,7 @@
 #include "host/Refuse.h"
 #include "host/StageDriver.h"
 #include "platform/kel/KelType.h"
+#include "platform/net/Hex.h"
 
 namespace Host {
 namespace {
@@ -29,6 +30,7 @@ Kel::Ptr<Kel::PtrInterface> newIntfLister(Switch const& host, std::string_view p
 std::span<Switch::StandardEntity const> Switch::standardEntities() {
   static constexpr StandardEntity entities[] = {
       {"bridging/config", "Bridging::Config"},
+      {"bridging/status", "Crum::Bridging::Status"},
       {"bridging/topology/config", "Bridging::Topology::Config"},
       {"bridging/topology/status", "Bridging::Topology::Status"},
       {"cell/1/agent/startupStatus/Velloc", "Agent::StartupStatus"},
@@ -39,6 +41,7 @@ std::span<Switch::StandardEntity const> Switch::standardEntities() {
       {"interface/config/all", "Interface::AllIntfConfigDir"},
       {"interface/status/all", "Interface::AllIntfStatusDir"},
       {"interface/status/eth/intf", "Interface::EthIntfStatusDir"},
+      {"kni/ns/default/status", "KernelNetInfo::Status"},
       {"rusk/hardware/status", "Rusk::RuskStatus"},
       {"stp/config", "Stp::Config"},
       {"stp/input/config", "Kel::Dir"},
@@ -57,6 +60,10 @@ Switch::Switch(std::ostream& out)
       }),
       exceptionSink_([&out](std::exception const& exception) {
         out << "exception " << exception.what() << '\n';
+      }),
+      frameSink_([&out](Quarn::SentFrame const& frame) {
+        std::string const bytes(frame.bytes.begin(), frame.bytes.end());
+        out << "frame " << frame.device << ' ' << Quarn::hexFromBytes(bytes) << '\n';
       }),
       out_(out) {
   for (auto const& [path, typeName] : standardEntities()) {

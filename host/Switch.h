@@ -7,12 +7,13 @@
 
 #include "platform/agent-host/CAgent.h"
 #include "platform/kel/Log.h"
+#include "platform/net/SimulatedPam.h"
 
 namespace Host {
 
 // All of a switch that the agent needs around it: the database, the agent host and the peers. It
-// prints the log, stage and exception lines. The agent's library must be loaded for as long as the
-// switch lives. What cannot be done raises a `Kel::Exception` and changes nothing.
+// prints the log, stage, frame and exception lines. The agent's library must be loaded for as long
+// as the switch lives. What cannot be done raises a `Kel::Exception` and changes nothing.
 class Switch {
  public:
   static constexpr char const* agentName = "Velloc";
@@ -61,6 +62,7 @@ class Switch {
 
   Kel::LogSink logSink_;
   Kel::ExceptionSink exceptionSink_;
+  Quarn::FrameSink frameSink_;
   std::ostream& out_;
   Kel::Ptr<Ovra::Database> database_ = Kel::make<Ovra::Database>();
   std::vector<Kel::Ptr<Kel::Entity>> entitiesInUse_;

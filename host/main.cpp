@@ -9,6 +9,7 @@
 
 #include "host/Refuse.h"
 #include "host/ScenarioPlayer.h"
+#include "platform/interface/EthDevPamManager.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/Trace.h"
 
@@ -122,6 +123,7 @@ Outcome play(Options const& options) {
   }
   if (options.wire) {
     Kel::activityManager()->isSimulatedIs(false);
+    Interface::EthDevPamManager::isOnWireIs(true);
     std::cout << std::unitbuf;
   }
 
