@@ -2,6 +2,7 @@
 
 #include "backup/BackupInterfaceAllSm.h"
 #include "backup/BrTopologyConfigSm.h"
+#include "input-merge/StpInputConfigDirReactor.h"
 #include "input-merge/StpInputConfigSm.h"
 #include "input-merge/StpPortModeConfigDirReactor.h"
 #include "platform/kel/Introspection.h"
@@ -69,6 +70,7 @@ void AgentCreator::handleInitialized() {
   stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
                 stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
                 privateVlanData(), ruskState());
+  stpInputConfigDirReactorIs(stpInputDir(), stpConfigSm(), stpInputConfigSm());
   stpConfigSm()->initializedIs(true);
   backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());
 

@@ -25,6 +25,7 @@ class BrTopologyStatusConfigSm;
 class BrTopologyStatusSm;
 class PrivateVlanData;
 class StpConfigSm;
+class StpInputConfigDirReactor;
 class StpInputConfigSm;
 class StpPortModeConfigDirReactor;
 class StpStatusSm;
@@ -86,6 +87,7 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(BrTopologyStatusConfigSm, brTopoStatusConfigSm);
   KEL_CHILD(StpConfigSm, stpConfigSm);
   KEL_CHILD(StpInputConfigSm, stpInputConfigSm);
+  KEL_CHILD(StpInputConfigDirReactor, stpInputConfigDirReactor);
   KEL_CHILD(StpPortModeConfigDirReactor, stpPortModeConfigDirReactor);
 };
 
