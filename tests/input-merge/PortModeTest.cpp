@@ -1,0 +1,93 @@
+#include <map>
+
+#include "input-merge/StpPortModeConfigDirReactor.h"
+#include "port-state/StpStatusSm.h"
+#include "tests/support/SwitchTest.h"
+#include "topology-status/BrTopologyStatusConfigSm.h"
+#include "topology-status/BrTopologyStatusSm.h"
+
+namespace {
+
+using Stp::PortModeConfig;
+using testing::Contains;
+
+class PortModeTest : public SwitchTest {
+ protected:
+  using Modes = std::map<std::string, PortModeConfig::PortMode>;
+
+  // Enters an input that already has its modes, in place of any other of the name.
+  Kel::Ptr<PortModeConfig> putInput(char const* name, Modes const& modes) {
+    auto input = Kel::make<PortModeConfig>(name);
+    for (auto const& [intf, mode] : modes) input->portModeIs(intf, mode);
+    entity<Kel::Dir>("stp/portMode")->entityPtrPut(input);
+    return input;
+  }
+
+  Kel::Ptr<PortModeConfig> merged() const {
+    return creator().stpPortModeConfigDirReactor()->mergedPortMode();
+  }
+
+  Modes mergedModes() const {
+    Modes modes;
+    for (auto const& [intf, mode] : merged()->portMode()) modes.emplace(intf.view(), mode);
+    return modes;
+  }
+};
+
+TEST_F(PortModeTest, TheFirstInputCreatesTheMergedMapForAllThreeMachines) {
+  play(R"(
+    add stp/portMode/other type=Kel::Dir
+    start)");
+  EXPECT_FALSE(merged());
+
+  putInput("a", {{"eth1", 1}});
+  EXPECT_EQ(mergedModes(), (Modes{{"eth1", 1}}));
+  EXPECT_EQ(merged(), creator().stpStatusSm()->portModeConfig());
+  EXPECT_EQ(merged(), creator().brTopoStatusSm()->portModeConfig());
+  EXPECT_EQ(merged(), creator().brTopoStatusConfigSm()->portModeConfig());
+}
+
+TEST_F(PortModeTest, InputsAreMergedAtTheStartAndFollowedAndOutlivedByTheirModes) {
+  auto const a = putInput("a", {{"eth1", 1}, {"eth2", 0}});
+  auto const b = putInput("b", {{"eth3", 2}, {"eth4", 1}});
+  play("start");
+  EXPECT_EQ(mergedModes(), (Modes{{"eth1", 1}, {"eth3", 2}, {"eth4", 1}}));
+
+  a->portModeIs("eth1", 0);
+  a->portModeIs("eth2", 7);
+  b->portModeDel("eth3");
+  play("del stp/portMode/b");
+  EXPECT_EQ(mergedModes(), (Modes{{"eth2", 7}, {"eth4", 1}}));
+}
+
+TEST_F(PortModeTest, TheLastWriteWins) {
+  auto const a = putInput("a", {{"eth1", 1}});
+  play("start");
+  traceLevelsIs({2});
+  auto const b = putInput("b", {{"eth1", 2}});
+  EXPECT_EQ(mergedModes(), (Modes{{"eth1", 2}}));
+  EXPECT_THAT(takeTraces(), Contains("Port mode 2 of eth1 from b replaces mode 1"));
+
+  a->portModeIs("eth1", 3);
+  EXPECT_EQ(mergedModes(), (Modes{{"eth1", 3}}));
+  b->portModeDel("eth1");
+  EXPECT_EQ(mergedModes(), Modes());
+}
+
+TEST_F(PortModeTest, AnInputThatIsCreatedAgainTakesOverFromTheOldObject) {
+  play("start");
+  putInput("b", {{"same", 1}, {"earlier", 2}});
+  auto const old =
+      putInput("a", {{"kept", 1}, {"changed", 1}, {"gone", 1}, {"same", 1}, {"earlier", 1}});
+  play("del stp/portMode/a");
+
+  U32 const changes = merged()->changeCount();
+  auto const next = putInput("a", {{"kept", 1}, {"changed", 2}});
+  EXPECT_EQ(merged()->changeCount() - changes, 3) << "A mode that stays must not flap";
+  next->portModeIs("new", 1);
+  old->portModeIs("late", 1);
+  EXPECT_EQ(mergedModes(),
+            (Modes{{"kept", 1}, {"changed", 2}, {"same", 1}, {"earlier", 2}, {"new", 1}}));
+}
+
+}  // namespace
