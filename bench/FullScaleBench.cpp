@@ -1,0 +1,202 @@
+// The whole agent between its stand-in peers, with 4094 VLANs on 48 trunks. Times and memory are
+// per topology port.
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/Ratio.h"
+#include "host/Switch.h"
+#include "platform/bridging/Config.h"
+#include "platform/bridging/Topology.h"
+#include "platform/interface/IntfConfig.h"
+#include "platform/interface/IntfStatus.h"
+#include "platform/shared-table/BridgingStatus.h"
+#include "platform/stp/Input.h"
+
+namespace Stp {
+namespace {
+
+using Bridging::VlanId;
+
+constexpr std::size_t vlans = 4094;
+constexpr std::size_t trunks = 48;
+constexpr std::size_t topologyPorts = vlans * trunks;
+constexpr U32 fdbEntries = 100'000;
+
+Quarn::IntfId trunk(std::size_t number) { return Quarn::IntfId(Kel::concat("eth", number)); }
+
+// A switch that is configured and waits to be started.
+class FullSwitch : public Host::Switch {
+ public:
+  explicit FullSwitch(Version mode) : Switch(nowhere) {
+    bridging_->bridgeMacAddrIs(Quarn::EthAddr::fromText("02:00:00:00:00:01"));
+    for (std::size_t vid = 1; vid <= vlans; ++vid) bridging_->vlanConfigIs(VlanId(S64(vid)));
+    for (U16 number = 1; number <= trunks; ++number) addTrunk(number);
+    cli_->forceProtocolVersionIs(mode);
+    reports_->hardwareConfiguredIs(true);
+    forwardingPeerIs(true);
+    enginePeerIs(true);
+    settle();
+  }
+
+  void settle() { advance(0.5); }
+
+  void bringUp() {
+    start();
+    settle();
+  }
+
+  void modeIs(Version mode) {
+    cli_->forceProtocolVersionIs(mode);
+    settle();
+  }
+
+  // The second trunk backs up the first. Its MAC moves begin after `settle` has returned.
+  void addPair() {
+    auto const pair = cli_->backupIntfConfigIs(trunk(1).stringValue(), trunk(2).stringValue());
+    pair->macMoveBurstIs(100);
+    pair->initialMacMoveDelayIs(1000);
+    cli_->backupToBackupIntfConfigIs(pair->backupIntfName(), pair);
+  }
+
+  void learnAddresses() {
+    auto const fdb = entity<Crum::Bridging::Status>("bridging/status");
+    for (U32 n = 0; n < fdbEntries; ++n) {
+      Quarn::EthAddr const addr({2, 0, 1, U8(n >> 16), U8(n >> 8), U8(n)});
+      fdb->crumFdbStatusIs({U16(n % vlans + 1), addr}, {{}, trunk(n % trunks + 1)});
+    }
+  }
+
+  void failPrimary() {
+    Quarn::IntfId const primary = trunk(1);
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) vlan->intfDel(primary);
+    settle();
+  }
+
+  // As the forwarding plane reports them; of all interfaces, or of one.
+  std::size_t forwardingPorts(Quarn::IntfId const& only = {}) const {
+    std::size_t count = 0;
+    for (auto const& [name, topology] : reports_->topoStatus()) {
+      for (auto const& [intf, port] : topology->topoPortStatus()) {
+        if (only != Quarn::IntfId() && intf != only) continue;
+        if (port->state() == Bridging::Topology::PortState::forwarding) ++count;
+      }
+    }
+    return count;
+  }
+
+ private:
+  void addTrunk(U16 number) {
+    Quarn::IntfId const intf = trunk(number);
+    entity<Interface::AllIntfConfigDir>("interface/config/all")->intfConfigIs(intf);
+    auto const status = Kel::make<Interface::EthPhyIntfStatus>(intf);
+    status->portIdIs(number);
+    entity<Interface::EthIntfStatusDir>("interface/status/eth/intf")->intfStatusPut(status);
+    bridging_->switchIntfConfigIs(intf)->switchportModeAndNativeVlanIs(
+        {Bridging::SwitchportMode::trunk});
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) vlan->intfIs(intf, true);
+  }
+
+  static inline std::ostream nowhere{nullptr};
+
+  Kel::Ptr<Bridging::Config> bridging_ = entity<Bridging::Config>("bridging/config");
+  Kel::Ptr<Input::Config> cli_ = entity<Input::Config>("stp/input/config/cli");
+  Kel::Ptr<Bridging::Topology::Status> reports_ =
+      entity<Bridging::Topology::Status>("bridging/topology/status");
+};
+
+// The yardstick: the five records that every topology port has, in standard containers.
+Bench::Measurement const bareData("the bare data", [](Bench::Run& run) {
+  struct Record {
+    U64 fields[3];
+  };
+  using Ports = std::unordered_map<std::string, std::unique_ptr<Record>>;
+  std::vector<std::unordered_map<std::string, Ports>> tables(5);
+  std::vector<std::string> ports;
+  for (std::size_t port = 1; port <= trunks; ++port) ports.push_back(Kel::concat(trunk(port)));
+
+  run.once(
+      [&] {
+        for (auto& table : tables) {
+          for (std::size_t vid = 1; vid <= vlans; ++vid) {
+            Ports& topology = table["Vl" + std::to_string(vid)];
+            for (std::string const& port : ports) topology[port] = std::make_unique<Record>();
+          }
+        }
+      },
+      topologyPorts);
+});
+
+void checkForwarding(Bench::Run& run, FullSwitch const& device, std::size_t ports) {
+  run.check(device.forwardingPorts() == ports, "the wrong number of ports forwards");
+}
+
+Bench::Measurement const bringUp("the bring-up", [](Bench::Run& run) {
+  FullSwitch device(rapidPvstp_);
+  run.once([&] { device.bringUp(); }, topologyPorts);
+  checkForwarding(run, device, topologyPorts);
+});
+
+Bench::Measurement const restart("restart", [](Bench::Run& run) {
+  FullSwitch device(rapidPvstp_);
+  device.bringUp();
+  run.once(
+      [&] {
+        device.stop();
+        device.bringUp();
+      },
+      topologyPorts);
+  checkForwarding(run, device, topologyPorts);
+});
+
+Bench::Measurement const changeToMstp("change to mstp", [](Bench::Run& run) {
+  FullSwitch device(rapidPvstp_);
+  device.bringUp();
+  device.stop();
+  device.bringUp();
+  run.once([&] { device.modeIs(mstp_); }, topologyPorts);
+  checkForwarding(run, device, trunks);
+});
+
+Bench::Measurement const heapGrowth("heap growth", [](Bench::Run& run) {
+  FullSwitch device(rapidPvstp_);
+  device.bringUp();
+  auto const changeAndBack = [&] {
+    device.modeIs(mstp_);
+    device.modeIs(rapidPvstp_);
+    return double(Bench::heapBytes());
+  };
+  double const first = changeAndBack();
+  double last = first;
+  for (int round = 2; round <= 20; ++round) last = changeAndBack();
+  run.figureIs(last / first);
+  checkForwarding(run, device, topologyPorts);
+});
+
+Bench::Measurement const failOver("fail-over", [](Bench::Run& run) {
+  FullSwitch device(backup_);
+  device.addPair();
+  device.learnAddresses();
+  device.bringUp();
+  device.advance(5);  // The primary's own MAC moves.
+  run.check(device.forwardingPorts(trunk(2)) == 0, "the backup forwards too soon");
+  run.once([&] { device.failPrimary(); }, topologyPorts);
+  run.check(device.forwardingPorts(trunk(2)) == vlans, "the backup has not taken over");
+});
+
+Bench::Rows const rows(
+    "full-scale",
+    {
+        Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 3),
+        Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 2),
+        Bench::timeRatio("stop and start, per port", restart, bringUp, 1),
+        Bench::timeRatio("change to mstp, per port", changeToMstp, bringUp, 1),
+        Bench::figure("heap after 20 mode changes and back, over that after 1", heapGrowth, 1.01),
+        Bench::timeRatio("fail-over of a pair in every VLAN, per port", failOver, bareData, 0.1),
+    });
+
+}  // namespace
+}  // namespace Stp
