@@ -49,20 +49,16 @@ void StpStatusSm::KelStpiStatus::handleStpiMstiStatus(Kel::String8 topology) {
   auto const status = notifier()->mstiStatus(topology);
   TRACE(8, "StpStatusSm::KelStpiStatus::handleStpiMstiStatus ", topology, " is ",
         status ? "created" : "deleted");
-  owner().mstiStatusIs(topology, status);
+  if (status) {
+    owner().mstiStatusIs(topology, status);
+  } else {
+    owner().mstiStatusDel(topology);
+  }
 }
 
 void StpStatusSm::KelStpiStatus::handleDel() {
   TRACE_ENTRY(" ", notifier()->name());
   for (auto const& [topology, status] : notifier()->mstiStatus()) owner().mstiStatusDel(topology);
-}
-
-void StpStatusSm::mstiStatusIs(Kel::String8 topology, Kel::Ptr<MstiStatus const> status) {
-  if (status) {
-    mstiStatusIs<>(std::move(topology), std::move(status));  // The map's own setter.
-  } else {
-    mstiStatusDel(std::move(topology));
-  }
 }
 
 void StpStatusSm::KelSwitchIntfConfig::handleSwitchportConfigChange() {

@@ -124,9 +124,8 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   KEL_MIRROR(Kel::Name, KelStpiStatus, stpiStatus);
 
   // The engine's status by topology. Where two instances name one topology, the last word holds,
-  // be it a report or a withdrawal. Setting none removes the entry.
+  // be it a report or a withdrawal.
   KEL_HANDLED_MAP(Kel::String8, Kel::Ptr<MstiStatus const>, mstiStatus, handleMstiStatusSm);
-  void mstiStatusIs(Kel::String8 topology, Kel::Ptr<MstiStatus const> status);
 
   KEL_MIRROR(Quarn::IntfId, KelSwitchIntfConfig, switchIntfConfig);
   KEL_CHILD(SwitchIntfData, switchIntfData);

@@ -23,17 +23,12 @@ struct SecondaryTopologyTest : PortStateTest {
       entry("Vl20", intf);
     }
     start();
-    link("Vl20", "Vl10");
+    privateVlans->link("Vl20", "Vl10");
   }
 
   void switchport(Kel::Name const& intf, SwitchportMode mode, int nativeVlan = 1) const {
     bridging->switchIntfConfigIs(Quarn::IntfId(intf))
         ->switchportModeAndNativeVlanIs({mode, Bridging::VlanId(nativeVlan)});
-  }
-
-  void link(Kel::Name const& secondary, Kel::Name const& primary) const {
-    privateVlans->primaryTopologyMappingIs(primary)->secondaryTopologyIs(secondary, true);
-    privateVlans->secondaryTopologyMappingIs(secondary, primary);
   }
 
   std::vector<EntryState> states(Kel::Name const& topology = "Vl20") const {
@@ -55,8 +50,7 @@ TEST_F(SecondaryTopologyTest, TrunksFollowTheSecondaryAndOtherPortsThePrimary) {
   EXPECT_THAT(states(), ElementsAre(learning, blocking, forwarding, blocking));
   EXPECT_EQ(entry("Vl20", "access")->fdbFlush(), 3);
 
-  privateVlans->primaryTopologyMappingDelAll();
-  privateVlans->secondaryTopologyMappingDelAll();
+  privateVlans->unlink("Vl20");
   report("Vl10", "access", PortState::forwarding);
   EXPECT_THAT(states(), ElementsAre(learning, learning, blocking, learning));
 }
@@ -92,6 +86,10 @@ TEST_F(SecondaryTopologyTest, APortPassesStraightToItsNewOwnerAndTheOldOneLetsGo
   report("Vl20", "trunk", PortState::forwarding);
   bridging->switchIntfConfigDel(Quarn::IntfId("trunk"));
   EXPECT_THAT(history.take(), ElementsAre(forwarding, blocking));
+
+  // A new switch interface gets its owner although it never leaves the default mode.
+  bridging->switchIntfConfigIs(Quarn::IntfId("unconfigured"));
+  EXPECT_EQ(state("Vl20", "unconfigured"), forwarding);
 }
 
 TEST_F(SecondaryTopologyTest, APortWhoseNewOwnerHasNoWordOnItIsHandedBack) {
@@ -120,7 +118,7 @@ TEST_F(SecondaryTopologyTest, APortModeResyncReadsTheStatusOfEachPortsOwner) {
 }
 
 TEST_F(SecondaryTopologyTest, ASecondaryThatIsAlsoAPrimaryKeepsBothRoles) {
-  link("Vl30", "Vl20");
+  privateVlans->link("Vl30", "Vl20");
   EXPECT_EQ(state("Vl30", "access"), learning);
   EXPECT_EQ(state("Vl20", "access"), forwarding);
 
