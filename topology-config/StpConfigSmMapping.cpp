@@ -62,6 +62,8 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
     if (isActive(vlanConfig)) {
       handleActiveVlan(vlanConfig);
       if (brTopoConfig()->vidToTopoMap(vid)) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+      // Its secondaries could not be linked to it while it waited.
+      if (privateVlanLibState()->primaryVlan(vid)) doRemapLater(vid);
     }
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;

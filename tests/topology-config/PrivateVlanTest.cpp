@@ -83,13 +83,17 @@ TEST_F(PrivateVlanTest, SuspendedPrimaryKeepsATopologyForItsSecondaryUntilItIsDe
   EXPECT_EQ(topologies(), "NoStp Vl20");
 }
 
-TEST_F(PrivateVlanTest, SecondaryIsNotLinkedToAPrimaryThatWaits) {
-  plane->maximumTopologiesSupportedIs(2);
-  start(rapidPvstp_, {5, 10});
+TEST_F(PrivateVlanTest, SecondaryIsLinkedOnlyOnceItsPrimaryHasStoppedWaiting) {
+  plane->maximumTopologiesSupportedIs(3);
+  start(rapidPvstp_, {1, 5, 10});
   primaryIs(5, 10);
   settle();
-  EXPECT_EQ(mapping(), "5:Vl5");
+  EXPECT_EQ(mapping(), "1:Vl1 5:Vl5");
   EXPECT_EQ(links(), "");
+
+  deleteVlan(1);
+  settle();
+  EXPECT_EQ(links(), "Vl5>Vl10");
 }
 
 TEST_F(PrivateVlanTest, VlansMayNameEachOtherAsPrimary) {
