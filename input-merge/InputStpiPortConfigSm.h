@@ -10,8 +10,12 @@ namespace Stp::VellocAgent {
 // configuration.
 class InputStpiPortConfigSm : public CopyingSm<Input::StpiPortConfig, StpiPortConfig> {
  public:
-  KEL_TYPE(InputStpiPortConfigSm, CopyingSm);
+  KEL_TYPE(InputStpiPortConfigSm, Kel::StateMachine);
   using CopyingSm::CopyingSm;
+
+  KEL_DERIVED(name);
+  KEL_DERIVED(source);
+  KEL_DERIVED(dest);
 };
 
 }  // namespace Stp::VellocAgent
