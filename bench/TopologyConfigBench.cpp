@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <ostream>
 
 #include "bench/Ratio.h"
@@ -31,9 +33,17 @@ void mapVlans(Bench::Run& run, U32 vlans, U32 room) {
   run.check(config->vidToTopoMap().size() == room, "the wrong number of VLANs is mapped");
 }
 
+// Otherwise the small case would reuse its pages from one sample to the next, while the large one
+// gave them back to the kernel and paid for them again.
+void keepFreedMemory() {
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 24);
+}
+
 Bench::Row scaling(char const* description, U32 vlansPerTopology) {
   auto const mapping = [vlansPerTopology](U32 vlans) {
     return Bench::Measurement(Kel::concat(vlans, " VLANs"), [=](Bench::Run& run) {
+      keepFreedMemory();
       for (int sample = 0; sample < 5; ++sample) mapVlans(run, vlans, vlans / vlansPerTopology);
     });
   };
