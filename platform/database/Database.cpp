@@ -5,20 +5,19 @@
 namespace Ovra {
 namespace {
 
-// The directory's path and the last name.
-std::pair<std::string_view, std::string_view> splitPath(std::string_view path) {
-  std::size_t const slash = path.rfind('/');
-  if (slash == std::string_view::npos) return {{}, path};
-  return {path.substr(0, slash), path.substr(slash + 1)};
+// Takes the first name off the path; empty at its end. Spare slashes mean nothing.
+std::string_view takeName(std::string_view& path) {
+  path.remove_prefix(std::min(path.find_first_not_of('/'), path.size()));
+  std::string_view const name = path.substr(0, path.find('/'));
+  path.remove_prefix(name.size());
+  return name;
 }
 
 }  // namespace
 
 Kel::Ptr<Kel::Entity> Database::entity(std::string_view path) const {
   Kel::Ptr<Kel::Entity> entity = root_;
-  while (entity && !path.empty()) {
-    std::string_view const name = path.substr(0, path.find('/'));
-    path.remove_prefix(std::min(name.size() + 1, path.size()));
+  for (auto name = takeName(path); entity && !name.empty(); name = takeName(path)) {
     auto const dir = Kel::dynamicCast<Kel::Dir>(entity);
     entity = dir ? dir->entityPtr(name) : nullptr;
   }
@@ -27,10 +26,12 @@ Kel::Ptr<Kel::Entity> Database::entity(std::string_view path) const {
 
 Kel::Ptr<Kel::Entity> Database::entityIs(std::string_view path, Kel::KelType const& type) {
   if (auto existing = entity(path)) return existing;
-  auto const [dirPath, name] = splitPath(path);
+  path = path.substr(0, path.find_last_not_of('/') + 1);
+  std::size_t const slash = path.rfind('/');
+  std::string_view const dirPath = slash == std::string_view::npos ? "" : path.substr(0, slash);
   auto const dir = Kel::dynamicCast<Kel::Dir>(entityIs(dirPath, Kel::Dir::kelType()));
   if (!dir) throw Kel::UnsupportedException(Kel::concat(dirPath, " is no directory"));
-  Kel::Ptr<Kel::Entity> created = type.newEntity(name);
+  Kel::Ptr<Kel::Entity> created = type.newEntity(path.substr(slash + 1));
   dir->entityPtrPut(created);
   return created;
 }

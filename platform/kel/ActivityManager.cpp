@@ -70,7 +70,9 @@ void ActivityManager::runFor(Seconds duration) {
   }
 }
 
+// The timers come first, so that no deadline that the pass sets can fire during it.
 void ActivityManager::runPass() {
+  clock_->fireDue(now());
   if (!watchedFiles_.empty()) {
     std::array<epoll_event, 64> events{};
     int const count = epoll_wait(epoll_, events.data(), events.size(), 0);
@@ -80,7 +82,6 @@ void ActivityManager::runPass() {
     }
   }
   NotificationQueue::instance().deliver();
-  clock_->fireDue(now());
 }
 
 Seconds ActivityManager::nextWork() const {

@@ -21,8 +21,8 @@ class FileWatcher {
   int file_;
 };
 
-// The process's one loop. A pass serves the readable files, the queued notifications and the timers
-// that are due; an exception in any of them is reported and the pass goes on.
+// The process's one loop. A pass serves the timers that are due, the readable files and the queued
+// notifications; an exception in any of them is reported and the pass goes on.
 class ActivityManager {
  public:
   // The least that a simulated pass takes, so that a retry without delay cannot stop the clock.

@@ -16,15 +16,18 @@ class Component : public PtrInterface {
   bool isMarkedForDeletion() const { return marked_; }
   virtual void kelDoZombieReactors(bool marked);
 
-  // Keeps a component and its owner alive while one of its handlers runs.
+  // Keeps a component alive while one of its handlers runs, and with it the object that it serves.
+  // A member lives with its owner, so a timer in a mirror's reactor holds reactor and machine.
   class Hold {
    public:
     explicit Hold(Component* component)
-        : component_(ifCounted(component)), owner_(ifCounted(component->owner_)) {}
+        : component_(nearestCounted(component)),
+          owner_(component_ ? nearestCounted(component_->owner_) : nullptr) {}
 
    private:
-    static Component* ifCounted(Component* component) {
-      return component && component->isCounted() ? component : nullptr;
+    static Component* nearestCounted(Component* component) {
+      while (component && !component->isCounted()) component = component->owner_;
+      return component;
     }
 
     Ptr<Component> component_;

@@ -52,6 +52,10 @@ constexpr Notifier::KeyedOperation<Key> keyedOperation(void (Link::*on)(Key)) {
   return static_cast<Notifier::KeyedOperation<Key>>(on);
 }
 
+// Keeps an object alive through a series of notifications. A value type raises none.
+inline Ptr<PtrInterface> hold(PtrInterface* object) { return object; }
+inline std::nullptr_t hold(void* /*value*/) { return nullptr; }
+
 [[noreturn]] void throwNullParameter(KelType const& type, std::string_view attribute);
 
 }  // namespace Kel::Model
@@ -219,9 +223,9 @@ constexpr Notifier::KeyedOperation<Key> keyedOperation(void (Link::*on)(Key)) {
 #define KEL_DETAIL_AS_MAP(x) map(KEL_DETAIL_ACCESSORS(x))
 
 // Takes the next identifier.
-#define KEL_DETAIL_BEGIN(x)                                    \
-  using KelAt_##x = decltype(kelEnd(::Kel::Model::TopRank())); \
-  static constexpr ::Kel::AttributeId kelId_##x =              \
+#define KEL_DETAIL_BEGIN(x)                                        \
+  using KelAt_##x = decltype(kelEnd(::Kel::Model::topRankAt(#x))); \
+  static constexpr ::Kel::AttributeId kelId_##x =                  \
       ::Kel::Model::attributeId(kelDepth, KelAt_##x::count)
 
 // Describes the attribute and moves the class's end past it.
@@ -269,10 +273,11 @@ constexpr Notifier::KeyedOperation<Key> keyedOperation(void (Link::*on)(Key)) {
   }                                   \
   KEL_DETAIL_STORAGE(T x##_{__VA_ARGS__})
 
-#define KEL_DETAIL_DEL_ALL(x)                        \
-  KEL_DETAIL_LAZY void x##DelAll() {                 \
-    for (auto const& entry : x()) x##Del(entry.key); \
-  }                                                  \
+#define KEL_DETAIL_DEL_ALL(x)                                    \
+  KEL_DETAIL_LAZY void x##DelAll() {                             \
+    [[maybe_unused]] auto const self = ::Kel::Model::hold(this); \
+    for (auto const& entry : x()) x##Del(entry.key);             \
+  }                                                              \
   static_assert(true)
 
 #define KEL_DETAIL_MAP(Map, K, V, x, changed)                           \

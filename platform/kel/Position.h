@@ -22,6 +22,10 @@ template <>
 struct Rank<0> {};
 using TopRank = Rank<48>;
 
+// Makes each declaration's call of `kelEnd` look different. In a class template, clang takes calls
+// that look alike to have one result.
+TopRank topRankAt(char const* attribute);
+
 template <int N>
 using Index = std::integral_constant<int, N>;
 
