@@ -1,0 +1,178 @@
+#include <gmock/gmock.h>
+
+#include <map>
+#include <random>
+
+#include "platform/kel/HashMap.h"
+#include "platform/kel/Ptr.h"
+#include "platform/kel/RbTreeMap.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+// A key whose hash the test chooses. The text is long enough to live on the heap, so the sanitizer
+// sees an entry that is destroyed twice or never.
+struct Key {
+  U32 hash() const { return hashValue; }
+  auto operator<=>(Key const&) const = default;
+
+  U32 number;
+  U32 hashValue;
+  std::string text = std::string(20, 'k');
+};
+
+struct Hashing {
+  char const* name;
+  U32 (*hash)(U32);
+};
+
+Hashing const hashings[] = {
+    {"mixed", [](U32 n) { return Kel::hashBits(n); }},
+    {"sequential", [](U32 n) { return n; }},
+    {"allEqual", [](U32) { return 7U; }},
+    {"allInTheLastBucket", [](U32) { return ~0U; }},
+    {"fewValues", [](U32 n) { return Kel::hashBits(n % 5); }},
+    {"lowBitsZero", [](U32 n) { return n << 20; }},
+    {"lowBitsOne", [](U32 n) { return n << 20 | 0xfffff; }},
+};
+
+struct ByReversedHash {
+  bool operator()(Key const& a, Key const& b) const {
+    return std::pair(Kel::bitReverse(a.hash()), a.number) <
+           std::pair(Kel::bitReverse(b.hash()), b.number);
+  }
+};
+
+// One of the runtime's maps beside a standard one of the same order, under random changes. Every
+// step of a walk must land where the standard map says.
+template <class Map, class Order>
+class Twins {
+ public:
+  explicit Twins(U32 (*hash)(U32)) : hash_(hash) {}
+
+  template <class StartAt>
+  void exercise(StartAt startAt) {
+    for (int round = 0; round < 120 && !testing::Test::HasFailure(); ++round) {
+      insertionsInTen_ = round / 10 % 2 == 0 ? 8 : 1;
+      change(40);
+      walk(map_.begin(), model_.begin());
+      Key const key = randomKey();
+      walk(startAt(map_, key), model_.lower_bound(key));
+    }
+  }
+
+ private:
+  using Model = std::map<Key, std::string, Order>;
+
+  Key randomKey() {
+    U32 const number = random_() % 200;
+    return {number, hash_(number)};
+  }
+
+  void walk(Kel::Walk<Map> walk, typename Model::iterator expected) {
+    for (; expected != model_.end(); ++walk) {
+      ASSERT_TRUE(walk);
+      Key const key = expected->first;
+      ASSERT_EQ(walk->key.number, key.number);
+      ASSERT_EQ(walk->value, expected->second);
+      if (random_() % 8 == 0) take(key);
+      if (random_() % 2000 == 0) takeAll();
+      change(random_() % 50 == 0 ? 60 : random_() % 2);
+      expected = model_.upper_bound(key);
+    }
+    ASSERT_FALSE(walk);
+  }
+
+  void change(std::size_t count) {
+    while (count-- > 0) random_() % 10 < insertionsInTen_ ? assign(randomKey()) : take(randomKey());
+    ASSERT_EQ(map_.size(), model_.size());
+  }
+
+  void assign(Key const& key) {
+    std::string const value(20, "ab"[random_() % 2]);
+    EXPECT_EQ(map_.assign(key, value), std::exchange(model_[key], value) != value);
+  }
+
+  void take(Key const& key) {
+    auto const expected = model_.extract(key);
+    EXPECT_EQ(map_.valueOf(key), expected ? expected.mapped() : "");
+    EXPECT_EQ(map_.take(key), expected ? std::optional(expected.mapped()) : std::nullopt);
+    EXPECT_FALSE(map_.contains(key));
+  }
+
+  void takeAll() {
+    for (auto const& entry : map_) take(entry.key);
+    EXPECT_TRUE(model_.empty());
+  }
+
+  U32 (*hash_)(U32);
+  std::mt19937 random_;
+  U32 insertionsInTen_ = 0;
+  Map map_;
+  Model model_;
+};
+
+TEST(HashMapTest, AgreesWithAStandardMapUnderRandomChangesDuringWalks) {
+  for (Hashing const& hashing : hashings) {
+    SCOPED_TRACE(hashing.name);
+    Twins<Kel::HashMap<Key, std::string>, ByReversedHash>(hashing.hash)
+        .exercise([](auto const& map, Key const& key) { return map.startAtHash(key); });
+  }
+}
+
+TEST(RbTreeMapTest, AgreesWithAStandardMapUnderRandomChangesDuringWalks) {
+  Twins<Kel::RbTreeMap<Key, std::string>, std::less<>>(hashings[0].hash)
+      .exercise([](auto const& map, Key const& key) { return map.startAt(key); });
+}
+
+template <class Map>
+std::vector<U32> keysOf(Map const& map) {
+  std::vector<U32> keys;
+  for (auto const& entry : map) keys.push_back(entry.key);
+  return keys;
+}
+
+TEST(HashMapTest, WalksInBitReversedOrder) {
+  Kel::HashMap<U32, bool> map;
+  EXPECT_FALSE(map.startAtHash(0));
+  for (U32 const key : {0U, 1U, 2U, 3U, 4U, 6U, 7U, 0x100U, 0x10000U, 0x80000000U}) {
+    map.insert(key, true);
+  }
+  EXPECT_THAT(keysOf(map), ElementsAre(0, 0x80000000, 0x10000, 0x100, 4, 2, 6, 1, 3, 7));
+  EXPECT_EQ(map.startAtHash(5)->key, 3);
+}
+
+// A copy is filled in walk order, which piles its entries into the lowest buckets.
+TEST(HashMapTest, ALargeCopyIsEqualAndIndependent) {
+  Kel::HashMap<U32, U32> map;
+  for (U32 i = 0; i < 20'000; ++i) map.assign(Kel::hashBits(i), i);
+  Kel::HashMap<U32, U32> copy = map;
+  std::vector<U32> const keys = keysOf(map);
+  EXPECT_EQ(keysOf(copy), keys);
+  for (auto const& [key, value] : map) ASSERT_EQ(copy.take(key), value);
+  EXPECT_TRUE(copy.empty());
+  EXPECT_EQ(keysOf(map), keys);
+}
+
+TEST(HashMapTest, AWalkSurvivesAValueWhoseDestructorChangesTheMap) {
+  struct Value : Kel::PtrInterface {
+    explicit Value(std::function<void()> atEnd) : atEnd(std::move(atEnd)) {}
+    ~Value() override { atEnd(); }
+
+    std::function<void()> atEnd;
+  };
+  Kel::HashMap<U32, Kel::Ptr<Value>> map;
+  for (U32 key = 0; key < 8; ++key) {
+    map.insert(key, Kel::make<Value>([&map, key] { map.take(key ^ 4); }));
+  }
+  std::vector<U32> visited;
+  for (auto const& entry : map) {
+    visited.push_back(entry.key);
+    map.take(entry.key);
+  }
+  EXPECT_THAT(visited, ElementsAre(0, 2, 1, 3));
+  EXPECT_TRUE(map.empty());
+}
+
+}  // namespace
