@@ -35,13 +35,14 @@ Bench::Measurement const setter("setter", [](Bench::Run& run) {
   run.check(watcher->calls == port->fdbFlush(), "the watcher missed a change");
 });
 
+[[gnu::always_inline]] inline void traceAbout(Kel::String const& name) {
+  TRACE(2, "topology ", name, " has changed");
+  benchmark::ClobberMemory();
+}
+
 Bench::Measurement const disabledTrace("trace point", [](Bench::Run& run) {
   Kel::String const name = "Vl10";
-  auto const point = [&] {
-    TRACE(2, "topology ", name, " has changed");
-    benchmark::ClobberMemory();
-  };
-  run.repeat([&] { point(), point(), point(), point(); }, 4);
+  run.repeat([&] { traceAbout(name), traceAbout(name), traceAbout(name), traceAbout(name); }, 4);
 });
 
 // Timers with random deadlines, all armed, and some of them picked at random to work on.

@@ -16,7 +16,7 @@ Ptr<PtrInterface> entityOfSubclass(KelType const& type, KelType const& expected,
   if (!type.isA(expected)) {
     throw UnsupportedException(concat(type.fullName(), " is no ", expected.fullName()));
   }
-  Ptr<PtrInterface> const entity = type.newInstance(arguments);
+  Ptr<PtrInterface> entity = type.newInstance(arguments);
   if (!existing) return entity;
   if (&existing->fwkType() != &type) {
     throwNameInUseException("type", type.fullName(), existing->fwkType().fullName());

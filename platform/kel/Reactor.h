@@ -50,7 +50,7 @@ class Input final : public R {
 
   // Stops watching, and returns what was watched.
   Ptr<typename R::Watched> release() {
-    Ptr<typename R::Watched> const notifier = this->notifier();
+    Ptr<typename R::Watched> notifier = this->notifier();
     this->notifierIs(nullptr);
     return notifier;
   }
