@@ -67,6 +67,7 @@ void AgentCreator::handleInitialized() {
   brTopoStatusConfigSm()->initializedIs(true);
 
   stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq());
+  brTopoStatusSm()->resyncDisabledPrimaries();
   stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
                 stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
                 privateVlanData(), ruskState());

@@ -59,6 +59,9 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void handlePortModeConfig(Kel::String8 intfName);
   void doPortConfigChange(Kel::String8 intfName);
 
+  // For the start, once the disabled VLANs are merged: until then they are those of the last run.
+  void resyncDisabledPrimaries();
+
   // The FDB table and the packet sockets are held only while there are backup topologies.
   void handleCrumFdbEntry(Bridging::HostKey key);
   void doInitBackup();

@@ -1,5 +1,6 @@
 // Tells the topologies' machines which ports to synchronise again. They do the deciding.
 
+#include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "topology-status/BrTopologyStatusSm.h"
 #include "topology-status/TopologyStatusSm.h"
@@ -20,6 +21,19 @@ void BrTopologyStatusSm::handleSecondaryTopology(Kel::String8 name) {
     resyncTopology(currentPrimary(name));
     resyncTopology(name);
     currentPrimaryDel(name);
+  }
+}
+
+// No mapping comes or goes for the secondaries of a primary that is disabled from the start, so
+// nothing else would let their access ports into their own topologies.
+void BrTopologyStatusSm::resyncDisabledPrimaries() {
+  if (!initialized()) return;
+  for (auto const& [vlan, primary] : privateVlanLibState()->primaryVlan()) {
+    if (!stpConfig()->disabledVlan(vlan)) continue;
+    resyncTopology(Kel::concat(pvstInstanceNamePrefix, vlan));
+    for (auto const& [secondary, isListed] : primary->secondaryVlan()) {
+      resyncTopology(Kel::concat(pvstInstanceNamePrefix, secondary));
+    }
   }
 }
 
