@@ -77,7 +77,7 @@ void Agent::doMountsComplete(Ovra::MountStatus, Kel::Ptr<Ovra::EntityManager> co
                             allIntfStatusDir(), allIntfStatusLocalDir(), ruskState(), em);
 }
 
-void Agent::doStage(Kel::String8 stageClass, Kel::String8 stage) {
+void Agent::doStage(Kel::String stageClass, Kel::String stage) {
   TRACE_ENTRY(", stageClass: ", stageClass, ", stage: ", stage);
   if (stageClass != bootStageClass) return;
   if (!ruskState()) {

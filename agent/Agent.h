@@ -20,7 +20,7 @@ class Agent : public AgentBase::CAgent {
 
   void doInit() override;
   void doMountsComplete(Ovra::MountStatus status, Kel::Ptr<Ovra::EntityManager> const& em) override;
-  void doStage(Kel::String8 stageClass, Kel::String8 stage) override;
+  void doStage(Kel::String stageClass, Kel::String stage) override;
 
   // The mounted entities. One that is missing, or of another type, is none.
   KEL_PLAIN(Kel::Ptr<Config>, stpConfig);

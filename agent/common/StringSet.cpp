@@ -7,8 +7,9 @@ namespace Stp::VellocAgent {
 KEL_DEFINE_TYPE(StringSet);
 
 StringSet StringSet::fromText(std::string_view text) {
-  if (text != "None")
+  if (text != "None") {
     Kel::throwRangeException(Kel::concat("cannot read string from \"", text, '"'));
+  }
   return {};
 }
 
