@@ -33,7 +33,7 @@ class EnginePeer::Topology final : public PeerTopology {
     auto const status = config && config->enabled() ? statusIs(config->instanceId()) : nullptr;
     if (!status) statusDel();
     if (isReplaced || status != status_) {
-      unwatchPorts();
+      forgetPorts();
       status_ = status;
       markAllPorts();
     }

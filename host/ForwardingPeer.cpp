@@ -48,7 +48,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
     bool const isRight = config && status && status->nonce() == config->nonce();
     if (isRight && config == config_.notifier() && status == status_) return true;
 
-    unwatchPorts();
+    forgetPorts();
     config_.notifierIs(config);
     if (!config && vlans_ == 0) peer_.topologies_.take(name_);
     if (!isRight) {

@@ -42,7 +42,11 @@ class PeerTopology : public Kel::Component {
     static_cast<Watch<Entry>&>(*watch).notifierIs(entry);
   }
 
-  void unwatchPorts() { watches_.clear(); }
+  // Drops every watch and mark, for a topology that starts afresh.
+  void forgetPorts() {
+    watches_.clear();
+    changedPorts_.clear();
+  }
 
  private:
   template <class Entry>
