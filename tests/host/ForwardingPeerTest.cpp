@@ -1,20 +1,138 @@
+#include <map>
+#include <random>
+
 #include "tests/support/SwitchTest.h"
 
 namespace {
 
-struct ForwardingPeerTest : SwitchTest {};
+using namespace Bridging::Topology;
+using Bridging::VlanId;
 
-TEST_F(ForwardingPeerTest, ReportsTheMembersOfMappedVlansOnALaterPass) {
+struct ForwardingPeerTest : SwitchTest {
+  // Each topology's nonce and each port's state, by name.
+  using Picture = std::map<std::string, U32>;
+
+  ForwardingPeerTest() {
+    play(R"(
+      peer forwarding on
+      add bridging/topology/config.topoConfig[A] nonce=7 defaultState=blocking
+      for V in 1..2: add bridging/config.vlanConfig[$V]
+      for V in 1..2: set bridging/config.vlanConfig[$V].intf[eth1] true
+      for V in 1..2: set bridging/topology/config.vidToTopoMap[$V] bridging/topology/config.topoConfig[A])");
+  }
+
+  U32 portNonce() const {
+    return status->topoStatus("A")->topoPortStatus(Quarn::IntfId("eth1"))->nonce();
+  }
+
+  Picture reported() const {
+    Picture picture;
+    for (auto const& [name, topology] : status->topoStatus()) {
+      picture[Kel::concat(name)] = topology->nonce();
+      for (auto const& [intf, port] : topology->topoPortStatus()) {
+        picture[Kel::concat(name, ' ', intf)] = static_cast<U32>(port->state());
+      }
+    }
+    return picture;
+  }
+
+  Picture configured() const {
+    Picture picture;
+    for (auto const& [name, topology] : config->topoConfig()) {
+      picture[Kel::concat(name)] = topology->nonce();
+    }
+    for (auto const& [vid, vlan] : bridging->vlanConfig()) {
+      auto const mapped = config->vidToTopoMap(vid);
+      auto const topology = mapped ? config->topoConfig(mapped->name()) : nullptr;
+      if (!topology) continue;
+      for (auto const& [intf, flag] : vlan->intf()) {
+        auto const entry = topology->topoPortConfig(intf);
+        picture[Kel::concat(topology->name(), ' ', intf)] =
+            static_cast<U32>(entry ? entry->state() : topology->defaultState());
+      }
+    }
+    return picture;
+  }
+
+  void changeSomething() {
+    Kel::Name const name = Kel::concat("T", pick(3));
+    VlanId const vid(1 + pick(4));
+    Quarn::IntfId const intf(Kel::concat("eth", pick(4)));
+    auto const state = PortState(1 + pick(3));
+    auto const topology = config->topoConfig(name);
+    auto const vlan = bridging->vlanConfig(vid);
+    auto const entry = topology ? topology->topoPortConfig(intf) : nullptr;
+    U32 const what = pick(40);
+    if (what == 0) config->topoConfigDel(name);
+    if (what == 1) config->topoConfigPut(Kel::make<TopoConfig>(name, pick(2), state));
+    if (what == 2) bridging->vlanConfigDel(vid);
+    if (what == 3) bridging->vlanConfigPut(Kel::make<Bridging::VlanConfig>(vid));
+    if (what == 4) config->vidToTopoMapDel(vid);
+    if (what == 5) host.forwardingPeerIs(false);
+    if (what == 6 && vlan) vlan->intfDel(intf);
+    if (what == 7 && topology) topology->topoPortConfigDel(intf);
+    if (what / 4 == 2) config->vidToTopoMapIs(vid, topology);
+    if (what / 4 == 3 && topology) {
+      topology->topoPortConfigPut(Kel::make<TopoPortConfig>(intf, 0, state));
+    }
+    if (what / 8 == 2 && vlan) vlan->intfIs(intf, pick(2) == 0);
+    if (what >= 24 && entry) entry->stateIs(state);
+  }
+
+  U32 pick(U32 count) { return random() % count; }
+
+  std::minstd_rand random;
+  Kel::Ptr<Bridging::Config> bridging = entity<Bridging::Config>("bridging/config");
+  Kel::Ptr<Config> config = entity<Config>("bridging/topology/config");
+  Kel::Ptr<Status> status = entity<Status>("bridging/topology/status");
+};
+
+TEST_F(ForwardingPeerTest, ReportsOnALaterPassWhateverHasChanged) {
+  for (int round = 0; round < 3000; ++round) {
+    Picture const before = reported();
+    for (U32 changes = 1 + pick(4); changes > 0; --changes) changeSomething();
+    ASSERT_EQ(reported(), before) << "round " << round;
+    host.forwardingPeerIs(true);
+    host.advance(0);
+    ASSERT_EQ(reported(), configured()) << "round " << round;
+  }
+}
+
+TEST_F(ForwardingPeerTest, APortKeepsItsNonceForAsLongAsItIsReported) {
+  play("advance 0");
+  U32 const first = portNonce();
   play(R"(
-    peer forwarding on
-    add bridging/config.vlanConfig[10]
-    for P in 1..2: set bridging/config.vlanConfig[10].intf[eth$P] true
-    add bridging/topology/config.topoConfig[A] nonce=7 defaultState=blocking
-    set bridging/topology/config.vidToTopoMap[10] bridging/topology/config.topoConfig[A]
-    expect bridging/topology/status.topoStatus count 0
+    del bridging/config.vlanConfig[1]
     advance 0
-    expect bridging/topology/status.topoStatus[A].nonce 7
-    expect bridging/topology/status.topoStatus[A].topoPortStatus count 2)");
+    peer forwarding off
+    peer forwarding on
+    advance 0)");
+  EXPECT_EQ(portNonce(), first);
+
+  play(R"(
+    del bridging/config.vlanConfig[2].intf[eth1]
+    advance 0
+    peer forwarding off
+    set bridging/config.vlanConfig[2].intf[eth1] true
+    advance 1
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 0
+    peer forwarding on
+    advance 0)");
+  U32 const second = portNonce();
+  EXPECT_NE(second, first);
+
+  config->topoConfigPut(Kel::make<TopoConfig>("A", 8, PortState::blocking));
+  play("advance 0");
+  EXPECT_THAT(portNonce(), testing::Not(testing::AnyOf(first, second)));
+}
+
+TEST_F(ForwardingPeerTest, MovesToAStatusEntityThatWasReplaced) {
+  play(R"(
+    del bridging/topology/status
+    advance 0
+    add bridging/topology/status
+    advance 0
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 1)");
 }
 
 }  // namespace

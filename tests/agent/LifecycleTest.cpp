@@ -1,0 +1,199 @@
+#include <cctype>
+
+#include "tests/support/SwitchTest.h"
+
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char const* twoTrunks = R"(
+  set bridging/config.bridgeMacAddr 02:00:00:00:00:01
+  set bridging/topology/status.hardwareConfigured true
+  for P in 1..2: add interface/config/all.intfConfig[eth$P]
+  for P in 1..2: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
+  for P in 1..2: set interface/status/eth/intf.intfStatus[eth$P].portId $P
+  for P in 1..2: add bridging/config.switchIntfConfig[eth$P]
+  for P in 1..2: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1
+  for V in 10..11: add bridging/config.vlanConfig[$V]
+  for V in 10..11: for P in 1..2: set bridging/config.vlanConfig[$V].intf[eth$P] true
+  set stp/input/config/cli.forceProtocolVersion rapidPvstp
+  peer forwarding on
+  peer engine on)";
+
+constexpr char const* askForHitless = R"(
+  set rusk/hardware/status.restarted true
+  set rusk/hardware/status.reason 1)";
+
+// Something for every machine to react to.
+constexpr char const* changes = R"(
+  advance 2
+  add stp/portMode/lag type=Stp::PortModeConfig
+  set stp/portMode/lag.portMode[eth2] 1
+  add stp/input/config/external type=Stp::Input::ExternalConfig
+  set stp/input/config/external.bridgeAddr 02:00:00:00:00:02
+  add stp/input/config/external.portConfig[eth2]
+  add stp/input/config/cli.portConfig[eth1]
+  set stp/input/config/cliReq.counterUpdateRequestTime 5
+  add stp/status.stableCounterSyncer[velloc]
+  set stp/status.stableCounter 3
+  add interface/status/eth/intf.intfStatus[lag1] type=Interface::EthLagIntfStatus
+  set interface/status/eth/intf.intfStatus[lag1].portId 100
+  add bridging/config.switchIntfConfig[lag1]
+  add bridging/config.vlanConfig[12]
+  set bridging/config.vlanConfig[12].intf[lag1] true
+  set bridging/config.vlanConfig[11].primaryVlan 10
+  advance 1
+  set interface/status/eth/intf.intfStatus[lag1].speed 20000
+  set stp/input/config/cli.mstConfigSpec region,1,000c0005
+  set stp/input/config/cli.mstPvstBorder true
+  set stp/input/config/cli.forceProtocolVersion mstp
+  set stp/status.vlanMembershipDesired[eth1] true
+  advance 1
+  del stp/portMode/lag
+  del stp/input/config/external
+  add stp/input/config/cli.backupIntfConfig[eth1] backupIntfName=eth2
+  set stp/input/config/cli.backupToBackupIntfConfig[eth2] stp/input/config/cli.backupIntfConfig[eth1]
+  set stp/input/config/cli.forceProtocolVersion backup
+  advance 1
+  del bridging/config.vlanConfig[10].intf[eth1]
+  advance 1
+  del interface/config/all.intfConfig[eth1]
+  del interface/status/eth/intf.intfStatus[eth1]
+  del bridging/config.vlanConfig[12]
+  advance 1)";
+
+struct LifecycleTest : SwitchTest {
+  Lines shown(std::string const& path) {
+    takeOutput();
+    play("show " + path);
+    return takeOutput();
+  }
+
+  Lines takeStages() {
+    Lines lines = takeOutput();
+    std::erase_if(lines, [](std::string const& line) { return !line.starts_with("stage"); });
+    return lines;
+  }
+
+  // Plays the lines that do not name the entity, or anything in it.
+  void playWithout(std::string_view path, std::string const& scenario) {
+    std::string kept;
+    for (std::string const& line : linesOf(scenario)) {
+      std::size_t const at = line.find(Kel::concat(' ', path));
+      if (at == std::string::npos || std::isalpha(line[at + 1 + path.size()])) kept += line + '\n';
+    }
+    play(kept);
+  }
+};
+
+TEST_F(LifecycleTest, AStoppedAgentLeavesEverythingAsItWasAndReactsToNothing) {
+  play(twoTrunks);
+  play("start");
+  play(changes);
+  play("peer forwarding off\npeer engine off");
+  Lines const topologies = shown("bridging/topology");
+  Lines const engine = shown("stp");
+  play("stop");
+  EXPECT_EQ(shown("stp"), engine);
+
+  play(R"(
+    set stp/input/config/cli.forceProtocolVersion none
+    del bridging/config.vlanConfig[10]
+    advance 10)");
+  EXPECT_EQ(shown("bridging/topology"), topologies);
+  for (char const* const path : {"stp/config", "stp/status", "stp/portMode", "stp/input/config",
+                                 "bridging/config", "bridging/topology/config"}) {
+    EXPECT_FALSE(entity<Kel::Entity>(path)->hasNotifiees()) << path;
+  }
+}
+
+TEST_F(LifecycleTest, ARestartKeepsTheTopologiesAndOnlyAHitlessOneHasStages) {
+  play(twoTrunks);
+  play(R"(
+    start
+    advance 1
+    expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth1].state forwarding)");
+  EXPECT_THAT(takeStages(), IsEmpty());
+  Lines const topologies = shown("bridging/topology");
+
+  play(askForHitless);
+  for (int restart = 0; restart < 2; ++restart) {
+    play("stop\nstart");
+    EXPECT_THAT(takeStages(), IsEmpty());
+    play("advance 0");
+    EXPECT_THAT(takeStages(), ElementsAre("stage BridgingTopoConfigCreate complete"));
+    play("advance 2");
+    EXPECT_THAT(takeStages(), ElementsAre("stage BridgingTopoConfigUpdate complete"));
+    EXPECT_EQ(shown("bridging/topology"), topologies);
+  }
+
+  play("set rusk/hardware/status.restarted false\nstop\nstart\nadvance 2");
+  EXPECT_THAT(takeStages(), IsEmpty());
+  EXPECT_EQ(shown("bridging/topology"), topologies);
+}
+
+TEST_F(LifecycleTest, TheStagesWaitForTheForwardingPlaneAndForEveryPortToForward) {
+  play(twoTrunks);
+  play("peer engine off\nstart\nadvance 1\nstop");
+  play(askForHitless);
+  play(R"(
+    set bridging/topology/status.hardwareConfigured false
+    start
+    advance 5)");
+  EXPECT_THAT(takeStages(), IsEmpty());
+
+  // Stopping in the middle of a stage leaves nothing behind either.
+  play(R"(
+    set bridging/topology/status.hardwareConfigured true
+    advance 5
+    stop
+    advance 5
+    start
+    advance 100)");
+  EXPECT_THAT(takeStages(), ElementsAre("stage BridgingTopoConfigCreate complete",
+                                        "stage BridgingTopoConfigCreate complete"));
+  play("peer engine on\nadvance 2");
+  EXPECT_THAT(takeStages(), ElementsAre("stage BridgingTopoConfigUpdate complete"));
+}
+
+TEST_F(LifecycleTest, AMachineThatLacksAnInputSaysSoAndStaysIdle) {
+  play(askForHitless);
+  traceLevelsIs({2});
+  play("del bridging/topology/status\nstart\nadvance 5");
+  EXPECT_THAT(takeTraces(), Contains("RuskSm stays idle: missing input brTopoStatus"));
+  EXPECT_THAT(takeStages(), IsEmpty());
+}
+
+struct LostEntityTest : LifecycleTest, testing::WithParamInterface<std::string_view> {
+  void runThroughEverything() {
+    playWithout(GetParam(), Kel::concat("start", changes, "\nstop", askForHitless, "\nstart"));
+    EXPECT_TRUE(creator().initialized());
+    play("advance 3\nstop");
+  }
+
+  // An earlier run has left its topologies and the peers' reports.
+  void SetUp() override {
+    play(twoTrunks);
+    play(Kel::concat("start\nadvance 1\nstop\ndel ", GetParam()));
+    traceLevelsIs({0, 1, 2, 3, 6, 7, 8, 9});
+  }
+};
+
+TEST_P(LostEntityTest, Missing) { runThroughEverything(); }
+
+TEST_P(LostEntityTest, OfAnotherType) {
+  play(Kel::concat("add ", GetParam(), " type=Kel::Entity"));
+  runThroughEverything();
+}
+
+std::vector<std::string_view> standardPaths() {
+  std::vector<std::string_view> paths;
+  for (auto const& standard : Host::Switch::standardEntities()) paths.push_back(standard.path);
+  return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LostEntityTest, testing::ValuesIn(standardPaths()));
+
+}  // namespace
