@@ -1,7 +1,6 @@
 #pragma once
 
-// For each kind of entry, the settings that the merge copies from an input, in copy order. Every
-// other attribute of the merged configuration has another writer.
+// For each kind of entry, the settings that the merge copies from an input, in copy order.
 
 #include <span>
 

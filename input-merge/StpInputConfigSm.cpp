@@ -51,14 +51,16 @@ void StpInputConfigSm::doMergePrimaryCollections() {
   handleDisabledVlan();
 }
 
-// The new input is followed only once it has been merged whole. A name that still has a machine on
-// the previous input's entry ends the merge with the name-in-use error.
+// A name that still has a machine on the previous input's entry ends the merge with the name-in-use
+// error. An input that could not be merged whole is not followed.
 void StpInputConfigSm::doRebindPrimary() {
-  bool const follows = inPrimary_.isRegisteredNotifiee();
-  inPrimary_.isRegisteredNotifieeIs(false);
-  for (auto const& setting : settingsOf(*inPrimary())) doCopyGlobalSetting(setting.id);
-  doMergePrimaryCollections();
-  inPrimary_.isRegisteredNotifieeIs(follows);
+  try {
+    for (auto const& setting : settingsOf(*inPrimary())) doCopyGlobalSetting(setting.id);
+    doMergePrimaryCollections();
+  } catch (...) {
+    inPrimary_.isRegisteredNotifieeIs(false);
+    throw;
+  }
 }
 
 void StpInputConfigSm::doCopyGlobalSetting(Kel::AttributeId id) {

@@ -105,7 +105,7 @@ class StpInputConfigSm : public Kel::StateMachine {
   KEL_CHILDREN(Kel::String8, InputBackupIntfConfigSm, backupIntfConfigSm);
 
  private:
-  bool canMerge() const { return initialized() && stpConfig(); }
+  bool canMerge() const { return initialized() && !isMarkedForDeletion() && stpConfig(); }
   bool canMergePrimary() const { return canMerge() && inPrimary(); }
   bool canMergeSecondary() const { return canMerge() && inSecondary(); }
 
@@ -118,7 +118,7 @@ class StpInputConfigSm : public Kel::StateMachine {
   void doCopyCounterUpdateRequest();
   void doMergePrimaryCollections();
   void doRebindPrimary();
-  void doDeletePair(Kel::String8 const& primary);
+  void doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair);
 };
 
 }  // namespace Stp::VellocAgent

@@ -12,32 +12,36 @@ void StpInputConfigSm::handleBackupIntfConfig(Kel::String8 primary) {
   if (!canMergePrimary()) return;
   auto const pair = inPrimary()->backupIntfConfig(primary);
   if (!pair) {
-    doDeletePair(primary);
+    backupIntfConfigSmDel(primary);
+    stpConfig()->backupIntfConfigDel(primary);
     return;
   }
 
-  // An entry's backup interface is fixed, so another backup takes another entry.
-  Kel::String8 const& backup = pair->backupIntfName();
-  auto const old = stpConfig()->backupIntfConfig(primary);
-  if (old && old->backupIntfName() != backup) doDeletePair(primary);
-  auto const merged = stpConfig()->backupIntfConfigIs(primary, backup);
-
-  // An entry that was replaced or deleted has no parent.
+  // An entry that was replaced or deleted has no parent. A machine whose entries both have one
+  // stays, and refuses the pair of another input.
   auto const machine = backupIntfConfigSm(primary);
-  if (machine && (!machine->source()->parent() || !machine->dest()->parent())) {
-    backupIntfConfigSmDel(primary);
+  if (machine && machine->source()->parent() && machine->dest()->parent()) {
+    backupIntfConfigSmIs(Kel::noActivity, primary, pair, machine->dest());
+  } else {
+    doBuildPair(pair);
   }
+}
+
+void StpInputConfigSm::doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair) {
+  Kel::String8 const& primary = pair->name();
+  Kel::String8 const& backup = pair->backupIntfName();
+  backupIntfConfigSmDel(primary);
+
+  // An entry's backup interface is fixed, so another backup takes another entry.
+  auto const old = stpConfig()->backupIntfConfig(primary);
+  if (old && old->backupIntfName() != backup) stpConfig()->backupIntfConfigDel(primary);
+  auto const merged = stpConfig()->backupIntfConfigIs(primary, backup);
   backupIntfConfigSmIs(Kel::noActivity, primary, pair, merged);
 
   // A backup whose reference misses the new entry would count as unpaired, and forward too.
   if (merged != old && inPrimary()->backupToBackupIntfConfig(backup)) {
     handleBackupToBackupIntfConfig(backup);
   }
-}
-
-void StpInputConfigSm::doDeletePair(Kel::String8 const& primary) {
-  backupIntfConfigSmDel(primary);
-  stpConfig()->backupIntfConfigDel(primary);
 }
 
 void StpInputConfigSm::handleBackupIntfConfig() {

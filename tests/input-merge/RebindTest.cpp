@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/input-merge/MergeTest.h"
 
 namespace {
@@ -59,21 +61,34 @@ TEST_F(RebindTest, AnInstanceOfBothInputsIsRefused) {
 }
 
 TEST_F(RebindTest, APairOfBothInputsIsRefused) {
-  next->backupIntfConfigIs("eth1", "eth2");
+  next->backupIntfConfigIs("eth1", "eth3");
   expectRefusal();
+  play("expect stp/config.backupIntfConfig[eth1].backupIntfName eth2");
 }
 
-// Takes the machine's input away as soon as the merged mode changes.
-struct Unbinder : Stp::Config::NotifieeConst {
-  void onForceProtocolVersion() override { merge->inPrimaryIs(nullptr); }
-  Stp::VellocAgent::StpInputConfigSm* merge = nullptr;
+// Interferes with the machine as soon as the merged mode changes.
+struct ModeWatcher : Stp::Config::NotifieeConst {
+  ModeWatcher(Kel::Ptr<Stp::Config> const& merged, std::function<void()> action)
+      : action(std::move(action)) {
+    notifierIs(merged);
+  }
+  void onForceProtocolVersion() override { action(); }
+
+  std::function<void()> action;
 };
+
+TEST_F(RebindTest, AMachineThatIsMarkedForDeletionOnTheWayNeitherMergesNorFollows) {
+  startMerge();
+  ModeWatcher watcher(merged, [&] { merge->kelDoZombieReactors(true); });
+  next->forceProtocolVersionIs(Stp::rstp_);
+  merge->inPrimaryIs(next);
+  play("expect stp/config.disabledVlan[20] absent");
+  EXPECT_FALSE(next->hasNotifiees());
+}
 
 TEST_F(RebindTest, TheSettingsAreCopiedInOrderForAsLongAsThereIsAnInput) {
   startMerge();
-  Unbinder unbinder;
-  unbinder.merge = merge.get();
-  unbinder.notifierIs(merged);
+  ModeWatcher watcher(merged, [&] { merge->inPrimaryIs(nullptr); });
   next->forceProtocolVersionIs(Stp::rstp_);
   next->txHoldCountIs(6);
   merge->inPrimaryIs(next);
