@@ -94,7 +94,7 @@ Bench::Measurement const bareSends("bare send loop", [](Bench::Run& run) {
   });
   sweeper.sweep();
 
-  Quarn::PacketSocket const socket("eth2", 7);
+  Quarn::SendingSocket const socket("eth2", 7);
   measureOnWire(run, [&] {
     for (auto const& frame : frames) send(socket.file(), frame.data(), frame.size(), 0);
   });

@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace Quarn {
 namespace {
+
+constexpr U16 noProtocol = 0;
 
 void require(bool succeeded) {
   if (!succeeded) throw std::system_error(errno, std::generic_category());
@@ -21,19 +24,16 @@ void require(bool succeeded) {
 
 // Without a protocol, the socket receives nothing until it is bound to its device.
 PacketSocket::PacketSocket()
-    : file_(socket(AF_PACKET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    : file_(socket(AF_PACKET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, noProtocol)) {
   require(file_ >= 0);
 }
 
-PacketSocket::PacketSocket(std::string const& device, U32 priority) : PacketSocket() {
+PacketSocket::PacketSocket(std::string_view device, U16 receivedProtocol) : PacketSocket() {
   sockaddr_ll address{};
   address.sll_family = AF_PACKET;
-  address.sll_protocol = htons(ETH_P_ALL);
-  address.sll_ifindex = static_cast<int>(if_nametoindex(device.c_str()));
+  address.sll_protocol = htons(receivedProtocol);
+  address.sll_ifindex = static_cast<int>(if_nametoindex(std::string(device).c_str()));
   require(address.sll_ifindex != 0);
-  optionIs(SOL_SOCKET, SO_PRIORITY, static_cast<int>(priority));
-  optionIs(SOL_PACKET, PACKET_QDISC_BYPASS, 1);
-  optionIs(SOL_PACKET, PACKET_IGNORE_OUTGOING, 1);
   require(bind(file_, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0);
 }
 
@@ -41,6 +41,16 @@ PacketSocket::~PacketSocket() { close(file_); }
 
 void PacketSocket::optionIs(int level, int option, int value) const {
   require(setsockopt(file_, level, option, &value, sizeof value) == 0);
+}
+
+SendingSocket::SendingSocket(std::string_view device, U32 priority)
+    : PacketSocket(device, noProtocol) {
+  optionIs(SOL_SOCKET, SO_PRIORITY, static_cast<int>(priority));
+  optionIs(SOL_PACKET, PACKET_QDISC_BYPASS, 1);
+}
+
+ReceivingSocket::ReceivingSocket(std::string_view device) : PacketSocket(device, ETH_P_ALL) {
+  optionIs(SOL_PACKET, PACKET_IGNORE_OUTGOING, 1);
 }
 
 }  // namespace Quarn

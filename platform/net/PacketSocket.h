@@ -1,30 +1,41 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "platform/kel/Types.h"
 
 namespace Quarn {
 
-// An open, non-blocking AF_PACKET socket that sends on one device and gets all that arrives there.
-//
-// It sends past the device's queueing discipline, which would take a frame for a link that is down
-// and report success. A capture on the sending device therefore does not show its frames.
+// An open, non-blocking AF_PACKET socket on one device. Both kinds raise `std::system_error` for a
+// missing device or privilege.
 class PacketSocket {
  public:
-  // Raises `std::system_error` for a missing device or privilege.
-  PacketSocket(std::string const& device, U32 priority);
   PacketSocket(PacketSocket const&) = delete;
   PacketSocket& operator=(PacketSocket const&) = delete;
-  ~PacketSocket();
 
   int file() const { return file_; }
 
- private:
-  PacketSocket();
+ protected:
+  PacketSocket(std::string_view device, U16 receivedProtocol);
+  ~PacketSocket();
+
   void optionIs(int level, int option, int value) const;
 
+ private:
+  PacketSocket();
+
   int file_;
+};
+
+// Receives nothing. It sends past the device's queueing discipline, which would take a frame for a
+// link that is down and report success. A capture on the device therefore does not show its frames.
+struct SendingSocket : PacketSocket {
+  SendingSocket(std::string_view device, U32 priority);
+};
+
+// Gets all that arrives on the device.
+struct ReceivingSocket : PacketSocket {
+  explicit ReceivingSocket(std::string_view device);
 };
 
 }  // namespace Quarn

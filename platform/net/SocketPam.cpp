@@ -13,20 +13,21 @@ SocketPam::SocketPam(Kel::Name const& name, U32 sockPrio, U32 rxBurst)
     : Pam(name),
       sockPrio_(sockPrio),
       rxBurst_(rxBurst),
-      socket_(std::string(name.view()), sockPrio),
-      watcher_(socket_.file(), [this] { handleReadable(); }) {}
+      sender_(name.view(), sockPrio),
+      receiver_(name.view()),
+      watcher_(receiver_.file(), [this] { handleReadable(); }) {}
 
 void SocketPam::txPkt(Pkt const& pkt) {
-  if (send(socket_.file(), pkt.data().data(), pkt.bytes(), 0) < 0) txFailuresInc(1);
+  if (send(sender_.file(), pkt.data().data(), pkt.bytes(), 0) < 0) txFailuresInc(1);
 }
 
 // A link that goes down leaves an error on the socket. The first `recv` takes that, too.
 Kel::Ptr<Pkt> SocketPam::rxPkt() {
-  ssize_t const size = recv(socket_.file(), nullptr, 0, MSG_PEEK | MSG_TRUNC);
+  ssize_t const size = recv(receiver_.file(), nullptr, 0, MSG_PEEK | MSG_TRUNC);
   if (size < 0) return nullptr;
   Kel::Ptr<Pkt> pkt = globalPktManager()->newPkt();
   pkt->newSharedHeadData(static_cast<std::size_t>(size));
-  return recv(socket_.file(), pkt->data().data(), pkt->bytes(), 0) < 0 ? nullptr : pkt;
+  return recv(receiver_.file(), pkt->data().data(), pkt->bytes(), 0) < 0 ? nullptr : pkt;
 }
 
 void SocketPam::handleReadable() {
@@ -39,7 +40,7 @@ void SocketPam::handleReadable() {
 
 bool SocketPam::hasPacket() const {
   int size = 0;
-  return ioctl(socket_.file(), FIONREAD, &size) == 0 && size > 0;
+  return ioctl(receiver_.file(), FIONREAD, &size) == 0 && size > 0;
 }
 
 }  // namespace Quarn

@@ -6,7 +6,7 @@
 
 namespace Quarn {
 
-// Packet access through a real socket. While packets wait it notifies on every pass of the loop, up
+// Packet access through real sockets. While packets wait it notifies on every pass of the loop, up
 // to `rxBurst` times, so that a flood cannot starve the timers.
 class SocketPam : public Pam {
  public:
@@ -26,7 +26,9 @@ class SocketPam : public Pam {
   void handleReadable();
   bool hasPacket() const;
 
-  PacketSocket socket_;
+  // Two sockets, because the kernel wakes whoever watches a socket after every frame sent on it.
+  SendingSocket sender_;
+  ReceivingSocket receiver_;
   Kel::FileWatcher watcher_;
 };
 

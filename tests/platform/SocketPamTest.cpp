@@ -71,7 +71,7 @@ TEST_F(SocketPamTest, CountsEveryFrameThatDoesNotGoOutAndRecoversWithItsLink) {
 }
 
 TEST_F(SocketPamTest, TheSocketHasItsPriority) {
-  Quarn::PacketSocket const socket("eth2", 7);
+  Quarn::SendingSocket const socket("eth2", 7);
   int priority = 0;
   socklen_t size = sizeof priority;
   getsockopt(socket.file(), SOL_SOCKET, SO_PRIORITY, &priority, &size);
