@@ -54,6 +54,21 @@ TEST(BackupPortStatesTest, WritesPortsFlushesAndTheActiveSide) {
   }
 }
 
+TEST(BackupPortStatesTest, WritesThePrimaryFirstWhicheverSideTakesOver) {
+  struct BackupWatcher : TopoPortConfig::Notifiee {
+    void onState() override { primarySeen.push_back(describe(primary)); }
+
+    Kel::Ptr<TopoPortConfig> primary = portIn(forwarding);
+    std::vector<std::string> primarySeen;
+  } watcher;
+  auto const backup = portIn(blocking);
+  watcher.notifierIs(backup);
+
+  setPrimaryAndBackupPortStates(watcher.primary, backup, blocking, forwarding, nullptr, {}, "", "");
+  setPrimaryAndBackupPortStates(watcher.primary, backup, forwarding, blocking, nullptr, {}, "", "");
+  EXPECT_EQ(watcher.primarySeen, (std::vector<std::string>{"blocking/1", "forwarding/1"}));
+}
+
 TEST(BackupPortStatesTest, FindsAPairByEitherInterfaceButAsAPrimaryFirst) {
   auto const config = Config::ConfigIs("config");
   auto const first = config->backupIntfConfigIs("eth1", "eth2");
