@@ -60,7 +60,7 @@ void AgentCreator::handleInitialized() {
   brTopoConfigSmIs(Kel::noActivity, brTopoConfig(), stpConfig(), stpStatus());
   brTopoStatusConfigSmIs(Kel::noActivity, brTopoStatus(), brTopoConfig());
   stpPortModeConfigDirReactorIs(stpPortModeDir(), stpStatusSm(), brTopoStatusSm(),
-                                brTopoStatusConfigSm());
+                                brTopoStatusConfigSm(), brTopoConfigSm());
 
   stpStatusSm()->initializedIs(true);
   brTopoStatusSm()->initializedIs(true);

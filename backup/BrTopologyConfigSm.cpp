@@ -2,13 +2,15 @@
 
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
+#include "backup/BackupPortStates.h"
 #include "backup/TopologyConfigSm.h"
 #include "platform/kel/Introspection.h"
 
 namespace Stp::VellocAgent {
 
 KEL_DEFINE_TYPE(BrTopologyConfigSm, KEL_OPERATIONS(handleInitialized, handleTopoConfig),
-                KEL_OPERATION(handleTopoConfig, Kel::String8));
+                KEL_OPERATION(handleTopoConfig, Kel::String8),
+                KEL_OPERATION(handlePortModeConfig, Kel::String8));
 
 BrTopologyConfigSm::BrTopologyConfigSm(Kel::Activity activity,
                                        Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
@@ -53,6 +55,17 @@ void BrTopologyConfigSm::handleTopoConfig(Kel::String8 name) {
     child->doPrepareToDie();
     topologyConfigSmDel(name);
   }
+}
+
+void BrTopologyConfigSm::handlePortModeConfig(Kel::String8 intfName) {
+  TRACE_ENTRY(" intfName:", intfName);
+  if (!initialized()) return;
+  auto const pair = getBackupIntfConfig(stpConfig(), intfName);
+  if (!pair) return;
+  for (Kel::String8 const& side : {pair->name(), pair->backupIntfName()}) {
+    if (portModeConfig()->portMode(side) == PortModeConfig::alwaysForwarding) return;
+  }
+  for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(*pair);
 }
 
 }  // namespace Stp::VellocAgent

@@ -3,6 +3,7 @@
 #include "platform/bridging/Topology.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
+#include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
 
 namespace Stp::VellocAgent {
@@ -24,15 +25,23 @@ class BrTopologyConfigSm : public Kel::StateMachine {
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
+  // Port mode 1 makes both sides of a pair forward. When it ends, the pair decides again.
+  void handlePortModeConfig(Kel::String8 intfName);
+
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {
     void onTopoConfig(Kel::Name name) override { owner().handleTopoConfig(name); }
     void onTopoConfig() override { owner().handleTopoConfig(); }
     void onRebound() override { onTopoConfig(); }
   };
 
+  struct KelPortModeConfig : Kel::Reactor<BrTopologyConfigSm, PortModeConfig const> {
+    void onPortMode(Kel::String8 intfName) override { owner().handlePortModeConfig(intfName); }
+  };
+
   KEL_INPUT(KelBrTopoConfig, brTopoConfig);
   KEL_READONLY(Kel::Ptr<Config>, stpConfig);
   KEL_READONLY(Kel::Ptr<Status>, stpStatus);
+  KEL_INPUT(KelPortModeConfig, portModeConfig);
   KEL_CHILDREN(Kel::String8, TopologyConfigSm, topologyConfigSm);
 };
 

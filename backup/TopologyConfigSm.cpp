@@ -92,6 +92,14 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
       backupInstanceNameToVlanId(topology), callerLabel, topology);
 }
 
+void TopologyConfigSm::doBreakLoop(BackupIntfConfig const& pair) {
+  for (Kel::String8 const& side : {pair.name(), pair.backupIntfName()}) {
+    auto const entry = port(side);
+    if (!entry || entry->state() != TopoPortState::forwarding) return;
+  }
+  doPortConfigUpdate(pair.name(), false);
+}
+
 void TopologyConfigSm::doPrepareToDie() {
   KEL_ASSERT(initialized());
   TRACE(2, "TopologyConfigSm::doPrepareToDie shutting down ", topologyConfig()->name());

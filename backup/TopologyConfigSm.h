@@ -34,6 +34,9 @@ class TopologyConfigSm : public Kel::StateMachine {
   // Writes both sides of the port's pair; with `shutdown`, neither forwards.
   void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
 
+  // If both sides of the pair forward, blocks one of them now, whatever delay is running.
+  void doBreakLoop(BackupIntfConfig const& pair);
+
   // Blocks every pair and takes the VLAN out of the pairs' status.
   void doPrepareToDie();
 

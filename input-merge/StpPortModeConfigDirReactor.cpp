@@ -1,6 +1,7 @@
 #include "input-merge/StpPortModeConfigDirReactor.h"
 
 #include "agent/common/Trace.h"
+#include "backup/BrTopologyConfigSm.h"
 #include "input-merge/PortModeInputSm.h"
 #include "platform/kel/Introspection.h"
 #include "port-state/StpStatusSm.h"
@@ -17,10 +18,12 @@ KEL_DEFINE_TYPE(StpPortModeConfigDirReactor, KEL_OPERATIONS(handleInput),
 StpPortModeConfigDirReactor::StpPortModeConfigDirReactor(
     Kel::Ptr<Kel::Dir const> const& inputDir, Kel::Ptr<StpStatusSm> stpStatusSm,
     Kel::Ptr<BrTopologyStatusSm> brTopoStatusSm,
-    Kel::Ptr<BrTopologyStatusConfigSm> brTopoStatusConfigSm)
+    Kel::Ptr<BrTopologyStatusConfigSm> brTopoStatusConfigSm,
+    Kel::Ptr<BrTopologyConfigSm> brTopoConfigSm)
     : stpStatusSm_(std::move(stpStatusSm)),
       brTopoStatusSm_(std::move(brTopoStatusSm)),
-      brTopoStatusConfigSm_(std::move(brTopoStatusConfigSm)) {
+      brTopoStatusConfigSm_(std::move(brTopoStatusConfigSm)),
+      brTopoConfigSm_(std::move(brTopoConfigSm)) {
   if (!HAS_INPUTS(inputDir)) return;
   bindQuietly(inputDir);
   handleInput();
@@ -60,6 +63,7 @@ void StpPortModeConfigDirReactor::doCreateMergedPortMode() {
   stpStatusSm()->portModeConfigIs(mergedPortMode());
   brTopoStatusSm()->portModeConfigIs(mergedPortMode());
   brTopoStatusConfigSm()->portModeConfigIs(mergedPortMode());
+  brTopoConfigSm()->portModeConfigIs(mergedPortMode());
 }
 
 // Takes back the merged modes that only the replaced input held.

@@ -4,23 +4,25 @@
 
 namespace Stp::VellocAgent {
 
+class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class BrTopologyStatusSm;
 class PortModeInputSm;
 class StpStatusSm;
 
 // Merges every port-mode input of a directory into one map, which it creates with the first input
-// and hands to the three machines that act on port modes. An input that leaves the directory leaves
+// and hands to the four machines that act on port modes. An input that leaves the directory leaves
 // its modes in place, until another input takes its name.
 class StpPortModeConfigDirReactor : public Kel::Dir::NotifieeConst {
  public:
   KEL_TYPE(StpPortModeConfigDirReactor, Kel::Component);
-  KEL_BUILT_FROM(notifier, stpStatusSm, brTopoStatusSm, brTopoStatusConfigSm);
+  KEL_BUILT_FROM(notifier, stpStatusSm, brTopoStatusSm, brTopoStatusConfigSm, brTopoConfigSm);
 
   StpPortModeConfigDirReactor(Kel::Ptr<Kel::Dir const> const& inputDir,
                               Kel::Ptr<StpStatusSm> stpStatusSm,
                               Kel::Ptr<BrTopologyStatusSm> brTopoStatusSm,
-                              Kel::Ptr<BrTopologyStatusConfigSm> brTopoStatusConfigSm);
+                              Kel::Ptr<BrTopologyStatusConfigSm> brTopoStatusConfigSm,
+                              Kel::Ptr<BrTopologyConfigSm> brTopoConfigSm);
 
   void onEntityPtr(Kel::Name name) override { handleInput(name); }
   void kelDoZombieReactors(bool marked) override;
@@ -34,6 +36,7 @@ class StpPortModeConfigDirReactor : public Kel::Dir::NotifieeConst {
   KEL_READONLY(Kel::Ptr<StpStatusSm>, stpStatusSm);
   KEL_READONLY(Kel::Ptr<BrTopologyStatusSm>, brTopoStatusSm);
   KEL_READONLY(Kel::Ptr<BrTopologyStatusConfigSm>, brTopoStatusConfigSm);
+  KEL_READONLY(Kel::Ptr<BrTopologyConfigSm>, brTopoConfigSm);
   KEL_PLAIN(Kel::Ptr<PortModeConfig>, mergedPortMode);
   KEL_CHILDREN(Kel::String8, PortModeInputSm, portModeInputSm);
 
