@@ -51,12 +51,18 @@ void cleanUpMatchingTopologies(Bridging::Topology::Config& config,
 
 }  // namespace
 
-// Identifiers go on above those of the topologies that survived a restart.
+// Identifiers go on above those that survived a restart. The forwarding plane's count too: it may
+// still report a topology that has gone, and would take a new one of that name and identifier for
+// it.
 void StpConfigSm::doInitTopoConfigCreationNonce() {
   TRACE_ENTRY();
-  for (auto const& [name, topo] : brTopoConfig()->topoConfig()) {
-    if (topo->nonce() >= topoConfigCreationNonce()) topoConfigCreationNonceIs(topo->nonce() + 1);
-  }
+  auto const goAbove = [this](auto const& topologies) {
+    for (auto const& [name, topo] : topologies) {
+      if (topo->nonce() >= topoConfigCreationNonce()) topoConfigCreationNonceIs(topo->nonce() + 1);
+    }
+  };
+  goAbove(brTopoConfig()->topoConfig());
+  goAbove(brTopoStatus()->topoStatus());
 }
 
 StpConfigSm::TopoConfigPtr StpConfigSm::ensureTopoConfig(Kel::Name const& name,
