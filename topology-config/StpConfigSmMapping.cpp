@@ -62,8 +62,6 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
     if (isActive(vlanConfig)) {
       handleActiveVlan(vlanConfig);
       if (brTopoConfig()->vidToTopoMap(vid)) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
-      // Its secondaries could not be linked to it while it waited.
-      if (privateVlanLibState()->primaryVlan(vid)) doRemapLater(vid);
     }
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;
@@ -103,6 +101,11 @@ StpConfigSm::TopoConfigPtr StpConfigSm::maybeCreateTopoConfig(VlanConfigPtr cons
     doWaitForRoom(vlanConfig);
     return nullptr;
   }
+
+  // A primary that has waited gets its topology either for its own sake or for a secondary's.
+  // Either way it must end up mapped, and with all its secondaries linked.
+  VlanId const vid = vlanConfig->vlanId();
+  if (noStpVlanConfig(vid) && privateVlanLibState()->primaryVlan(vid)) doRemapLater(vid);
   return ensureTopoConfig(name, PortState::blocking);
 }
 

@@ -96,6 +96,15 @@ TEST_F(PrivateVlanTest, SecondaryIsLinkedOnlyOnceItsPrimaryHasStoppedWaiting) {
   EXPECT_EQ(links(), "Vl5>Vl10");
 }
 
+TEST_F(PrivateVlanTest, WaitingPrimaryIsMappedToTheTopologyThatItsSecondaryGetsForIt) {
+  plane->maximumTopologiesSupportedIs(2);
+  start(rapidPvstp_, {5, 10});
+  plane->maximumTopologiesSupportedIs(3);
+  primaryIs(5, 10);
+  settle();
+  EXPECT_EQ(mapping(), "10:Vl10 5:Vl5");
+}
+
 TEST_F(PrivateVlanTest, VlansMayNameEachOtherAsPrimary) {
   primaryIs(10, 20);
   primaryIs(20, 30);
