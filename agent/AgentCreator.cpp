@@ -67,7 +67,6 @@ void AgentCreator::handleInitialized() {
   brTopoStatusConfigSm()->initializedIs(true);
 
   stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq());
-  brTopoStatusSm()->resyncDisabledPrimaries();
   stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
                 stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
                 privateVlanData(), ruskState());

@@ -57,10 +57,8 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void handleSecondaryTopology(Kel::String8 name);
   void handlePortModeConfig();
   void handlePortModeConfig(Kel::String8 intfName);
+  void handlePrivateVlan(Bridging::VlanId vid);
   void doPortConfigChange(Kel::String8 intfName);
-
-  // For the start, once the disabled VLANs are merged: until then they are those of the last run.
-  void resyncDisabledPrimaries();
 
   // The FDB table and the packet sockets are held only while there are backup topologies.
   void handleCrumFdbEntry(Bridging::HostKey key);
@@ -83,6 +81,10 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
     void onRebound() override { onSwitchIntfConfigkelImmediate(); }
   };
 
+  struct KelStpConfig : Kel::Reactor<BrTopologyStatusSm, Config> {
+    void onDisabledVlan(Bridging::VlanId vid) override { owner().handlePrivateVlan(vid); }
+  };
+
   struct KelCrumBridgingStatus : Kel::Reactor<BrTopologyStatusSm, Crum::Bridging::Status const> {
     void onCrumFdbStatus(Bridging::HostKey key) override { owner().handleCrumFdbEntry(key); }
   };
@@ -101,6 +103,10 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
       owner().ethIntfStatusSmSync(notifier()->intfStatus());
     }
     void onRebound() override { onIntfStatuskelImmediate(); }
+  };
+
+  struct KelPrivateVlanLibState : Kel::Reactor<BrTopologyStatusSm, PrivateVlanLib::LibState const> {
+    void onSecondaryVlan(Bridging::VlanId vid) override { owner().handlePrivateVlan(vid); }
   };
 
   struct KelPrivateVlanData : Kel::Reactor<BrTopologyStatusSm, PrivateVlanData const> {
@@ -144,11 +150,11 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
 
   KEL_INPUT(KelBrTopoStatus, brTopoStatus);
   KEL_INPUT(KelBridgingConfig, bridgingConfig);
-  KEL_READONLY(Kel::Ptr<Config>, stpConfig);
+  KEL_INPUT(KelStpConfig, stpConfig);
   KEL_INPUT(KelCrumBridgingStatus, crumBridgingStatus);
   KEL_INPUT(KelBrTopoConfig, brTopoConfig);
   KEL_INPUT(KelEthIntfStatusDir, ethIntfStatusDir);
-  KEL_READONLY(Kel::Ptr<PrivateVlanLib::LibState const>, privateVlanLibState);
+  KEL_INPUT(KelPrivateVlanLibState, privateVlanLibState);
   KEL_INPUT(KelPrivateVlanData, privateVlanData);
   KEL_READONLY(Kel::Ptr<Interface::AllIntfStatusDir const>, allIntfStatusDir);
   KEL_READONLY(Kel::Ptr<Interface::AllIntfStatusLocalDir const>, allIntfStatusLocalDir);

@@ -1,11 +1,13 @@
 // Tells the topologies' machines which ports to synchronise again. They do the deciding.
 
-#include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "topology-status/BrTopologyStatusSm.h"
 #include "topology-status/TopologyStatusSm.h"
 
 namespace Stp::VellocAgent {
+
+using Bridging::VlanId;
+using Bridging::VlanIdOrNone;
 
 // The secondary's access ports move between its topology and the primary's. They leave the one
 // before they join the other.
@@ -24,15 +26,19 @@ void BrTopologyStatusSm::handleSecondaryTopology(Kel::String8 name) {
   }
 }
 
-// No mapping comes or goes for the secondaries of a primary that is disabled from the start, so
-// nothing else would let their access ports into their own topologies.
-void BrTopologyStatusSm::resyncDisabledPrimaries() {
-  if (!initialized()) return;
-  for (auto const& [vlan, primary] : privateVlanLibState()->primaryVlan()) {
-    if (!stpConfig()->disabledVlan(vlan)) continue;
-    resyncTopology(Kel::concat(pvstInstanceNamePrefix, vlan));
-    for (auto const& [secondary, isListed] : primary->secondaryVlan()) {
-      resyncTopology(Kel::concat(pvstInstanceNamePrefix, secondary));
+// The VLAN's primary, or whether it runs a spanning tree, has changed. Not every such change makes
+// or breaks a mapping: there is none at the start, nor while either VLAN lacks its topology. An
+// access port's part depends on its VLAN, that VLAN's primary, and the primary's own primary.
+void BrTopologyStatusSm::handlePrivateVlan(VlanId vid) {
+  TRACE_ENTRY();
+  auto const primaryOf = [this](VlanIdOrNone vlan) {
+    return vlan ? privateVlanLibState()->secondaryVlan(vlan.vlanId()).primaryVlan : vlan;
+  };
+  for (auto const& [intf, port] : bridgingConfig()->switchIntfConfig()) {
+    auto const [mode, vlan] = port->switchportModeAndNativeVlan();
+    if (mode != Bridging::SwitchportMode::access) continue;
+    if (vlan == vid || primaryOf(vlan) == vid || primaryOf(primaryOf(vlan)) == vid) {
+      doPortConfigChange(port->name());
     }
   }
 }
