@@ -1,0 +1,203 @@
+#include "tests/agent/random/Changes.h"
+
+#include <algorithm>
+
+namespace RandomTest {
+namespace {
+
+struct Variable {
+  std::string_view name;
+  std::string_view values;
+};
+
+constexpr Variable variables[] = {
+    {"$vlan", "1|10|20|30"},
+    {"$port", "eth1|eth2|eth3|eth4|po1"},
+    {"$primary", "eth1|eth4"},
+    {"$backup", "eth2|eth3"},
+    {"$mode", "none|stp|rstp|mstp|mstp|backup|backup|backup|rapidPvstp|rapidPvstp|rapidPvstp"},
+    {"$record", "|00010001|000a0001|000a0002|00140001|00140002|001e0002"},
+    {"$common", "Cist|Cist|Msti1|Msti2"},
+    {"$junk", "Bkup|Bkup0|Bkup4095|Bkupx|Vl|Vl0|Vl70000|Msti0|Mst"},
+    {"$external", "ext|ext|ext|ext2"},
+    {"$cli", "stp/input/config/cli"},
+};
+
+// Longer than any delay that the changes below configure.
+constexpr std::string_view comeToRest = "start\npeer forwarding on\npeer engine on\nadvance 1";
+
+// clang-format off
+constexpr ChangeKind changeKinds[] = {
+    // Time, peers that lag, stops and starts.
+    {200, comeToRest, ChangeKind::Then::check},
+    {40, comeToRest, ChangeKind::Then::checkAndRestart},
+    {80, "advance {0|0.005|0.02|0.02|0.1}"},
+    {30, "peer {forwarding|engine} {on|off|off}"},
+    {20, "stop"},
+    {30, "start"},
+
+    // Mode, readiness and the limit.
+    {25, "set $cli.forceProtocolVersion $mode"},
+    {1, "set $cli.forceProtocolVersion {1|77}"},
+    {30, "set bridging/topology/status.hardwareConfigured {true|true|true|true|true|false}"},
+    {20, "set bridging/config.bridgeMacAddr {02|02|02|02|02|04|00}:00:00:00:00:00"},
+    {12, "set bridging/topology/status.maximumTopologiesSupported {0|0|1|2|3|3|4|4}"},
+    {10, "set $cli.mstConfigSpec region,{1|2},$record{|00140001|001e0001|00010002}"},
+    {2, "set $cli.mstConfigSpec region,1,{00000001|000a0000|0fff0001|00141000}$record{|00}"},
+    {4, "set $cli.mstPvstBorder {true|false}\n"
+        "set stp/status.mstPvstBorderEffective {true|false}"},
+
+    // VLANs.
+    {50, "add bridging/config.vlanConfig[$vlan] forceNoStp={false|false|false|false|false|true}\n"
+         "for P in 1..4: set bridging/config.vlanConfig[$vlan].intf[eth$P] true"},
+    {15, "del bridging/config.vlanConfig[$vlan]"},
+    {30, "set bridging/config.vlanConfig[$vlan].adminState {active|active|active|active|suspended|9}"},
+    {30, "set bridging/config.vlanConfig[$vlan].primaryVlan {0|0|1|10|10|10|20|99}"},
+    {10, "set $cli.disabledVlan[$vlan] {true|true|false}"},
+    {25, "del $cli.disabledVlan[$vlan]"},
+    {70, "set bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}] true"},
+    {40, "del bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}]"},
+
+    // Interfaces, which vanish piece by piece or at once.
+    {40, "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan "
+         "{trunk|trunk|trunk|access|access|access|access|routed|3},{$vlan|$vlan|$vlan|$vlan|0}"},
+    {3, "del bridging/config.switchIntfConfig[$port]"},
+    {3, "del interface/config/all.intfConfig[$port]"},
+    {3, "del interface/status/eth/intf.intfStatus[$port]"},
+    {3, "del bridging/config.vlanConfig[10].intf[$port]\n"
+        "del bridging/config.vlanConfig[20].intf[$port]\n"
+        "del bridging/config.switchIntfConfig[$port]\n"
+        "del interface/status/eth/intf.intfStatus[$port]\n"
+        "del interface/config/all.intfConfig[$port]"},
+    {40, "add interface/config/all.intfConfig[$port]\n"
+         "add interface/status/eth/intf.intfStatus[$port] type=Interface::Eth{Phy|Lag}IntfStatus\n"
+         "set interface/status/eth/intf.intfStatus[$port].portId {1|2|3}\n"
+         "add bridging/config.switchIntfConfig[$port]"},
+    {2, "set interface/status/eth/intf.intfStatus[$port].portId {0|5000}"},
+    {4, "set interface/status/eth/intf.intfStatus[$port].speed {0|3|4|10000}"},
+
+    // Port modes. No interface is named by both inputs.
+    {10, "add stp/portMode/a type=Stp::PortModeConfig\n"
+         "set stp/portMode/a.portMode[{eth1|eth2|eth3}] {0|0|1|1|2}"},
+    {6, "add stp/portMode/b type=Stp::PortModeConfig\n"
+        "set stp/portMode/b.portMode[{eth4|po1}] {0|0|1|1|77}"},
+    {30, "del stp/portMode/{a|b}.portMode[$port]"},
+    {4, "del stp/portMode/{a|b}"},
+
+    // The external input, and settings that both inputs may give.
+    {3, "add stp/input/config/$external type=Stp::Input::ExternalConfig"},
+    {4, "del stp/input/config/$external"},
+    {8, "set stp/input/config/$external.bridgeAddr {00|00|06}:00:00:00:00:00"},
+    {10, "{add|del} stp/input/config/{cli|$external}.portConfig[{eth1|po1}]"},
+    {4, "add $cli.stpiConfig[Vl$vlan]\n"
+        "add $cli.stpiConfig[Vl$vlan].mstiConfig[Vl$vlan]\n"
+        "add $cli.stpiConfig[Vl$vlan].mstiConfig[Vl$vlan].mstiPortConfig[$port]"},
+    {4, "add stp/input/config/$external.stpiConfig[Vl$vlan]\n"
+        "add stp/input/config/$external.stpiConfig[Vl$vlan].stpiPortConfig[$port]"},
+    {6, "del stp/input/config/{cli|$external}.stpiConfig[Vl$vlan]"},
+
+    // Pairs: eth1 with eth2 or eth3, and eth4 with po1.
+    {15, "del $cli.backupToBackupIntfConfig[eth2]\n"
+         "del $cli.backupToBackupIntfConfig[eth3]\n"
+         "del $cli.backupIntfConfig[eth1]\n"
+         "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+         "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth1]"},
+    {10, "add $cli.backupIntfConfig[eth4] backupIntfName=po1\n"
+         "set $cli.backupToBackupIntfConfig[po1] $cli.backupIntfConfig[eth4]"},
+    {4, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupToBackupIntfConfig[eth2]\n"
+        "del $cli.backupToBackupIntfConfig[eth3]"},
+    {4, "del $cli.backupToBackupIntfConfig[po1]\n"
+        "del $cli.backupIntfConfig[eth4]"},
+    {25, "set $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan] {true|true|false}"},
+    {10, "del $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan]"},
+    {20, "set $cli.backupIntfConfig[$primary].preemptionDelay {0|15|300}"},
+    {15, "set $cli.backupIntfConfig[$primary].macMoveBurst {0|1|5}\n"
+         "set $cli.backupIntfConfig[$primary].initialMacMoveDelay {0|10}\n"
+         "set $cli.backupIntfConfig[$primary].interMacMoveBurstDelay {1|20}"},
+
+    // The FDB table.
+    {15, "set bridging/status.crumFdbStatus[$vlan,{00|02|04}:00:00:00:00:00] $port"},
+    {15, "del bridging/status.crumFdbStatus[$vlan,{00|02|04}:00:00:00:00:00]"},
+
+    // The protocol engine's decisions.
+    {150, "set stp/status.stpiStatus[Vl$vlan].mstiStatus[Vl$vlan].mstiPortStatus[$port].state "
+          "{discarding|discarding|learning|learning|forwarding|forwarding|7}"},
+    {100, "set stp/status.stpiStatus[Common].mstiStatus[$common].mstiPortStatus[$port].state "
+          "{discarding|discarding|learning|learning|forwarding|forwarding|7}"},
+    {40, "set stp/status.stpiStatus[Vl$vlan].mstiStatus[Vl$vlan].mstiPortStatus[$port].fdbFlush {1|2}"},
+
+    // Malformed topology names: reported by either peer, or left by an earlier run.
+    {4, "add bridging/topology/status.topoStatus[$junk] nonce={0|3}\n"
+        "add bridging/topology/status.topoStatus[$junk].topoPortStatus[$port]"},
+    {20, "del bridging/topology/status.topoStatus[$junk]"},
+    {3, "add stp/status.stpiStatus[$junk]\n"
+        "add stp/status.stpiStatus[$junk].mstiStatus[$junk]\n"
+        "add stp/status.stpiStatus[$junk].mstiStatus[$junk].mstiPortStatus[$port]"},
+    {2, "stop\n"
+        "add bridging/topology/config.topoConfig[$junk] nonce={0|3} defaultState=blocking\n"
+        "add bridging/topology/config.topoConfig[$junk].topoPortConfig[$port] nonce=1 state=blocking"},
+};
+
+constexpr ChangeKind setUpKinds[] = {
+    {0, "set bridging/config.bridgeMacAddr 02:00:00:00:00:00\n"
+        "set bridging/topology/status.hardwareConfigured true"},
+    {0, "set $cli.forceProtocolVersion $mode"},
+    {0, "for P in 1..4: add interface/config/all.intfConfig[eth$P]"},
+    {0, "for P in 1..4: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus\n"
+        "for P in 1..4: set interface/status/eth/intf.intfStatus[eth$P].portId $P"},
+    {0, "for P in 1..4: add bridging/config.switchIntfConfig[eth$P]"},
+    {0, "for P in 1..2: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1"},
+    {0, "for P in 3..4: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan access,20"},
+    {0, "for V in 1..2: add bridging/config.vlanConfig[$V0]\n"
+        "for V in 1..2: for P in 1..4: set bridging/config.vlanConfig[$V0].intf[eth$P] true"},
+    {0, "set bridging/config.vlanConfig[20].primaryVlan {0|10}"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<ChangeKind const> ChangeSource::kinds() { return changeKinds; }
+
+ChangeSource::ChangeSource(U32 seed) : random_(seed) {
+  for (ChangeKind const& kind : changeKinds) {
+    bool const isLeftOut = kind.then == ChangeKind::Then::nothing && random_() % 3 == 0;
+    if (!isLeftOut) lots_.insert(lots_.end(), kind.weight, &kind);
+  }
+}
+
+std::vector<Change> ChangeSource::setUp() {
+  std::vector<Change> changes;
+  for (ChangeKind const& kind : setUpKinds) changes.push_back({&kind, expanded(kind.pattern)});
+  return changes;
+}
+
+Change ChangeSource::next() {
+  ChangeKind const* const kind = lots_[random_() % lots_.size()];
+  return {kind, expanded(kind->pattern)};
+}
+
+std::string ChangeSource::expanded(std::string_view pattern) {
+  std::string text(pattern);
+  for (auto const& [name, values] : variables) {
+    std::string_view const value = oneOf(values);
+    for (std::size_t at = 0; (at = text.find(name)) != std::string::npos;) {
+      text.replace(at, name.size(), value);
+    }
+  }
+  for (std::size_t open = 0; (open = text.find('{')) != std::string::npos;) {
+    std::size_t const length = text.find('}', open) - open - 1;
+    text.replace(open, length + 2, std::string(oneOf(text.substr(open + 1, length))));
+  }
+  return text;
+}
+
+std::string_view ChangeSource::oneOf(std::string_view alternatives) {
+  auto const count = std::count(alternatives.begin(), alternatives.end(), '|') + 1;
+  for (auto skip = random_() % count; skip > 0; --skip) {
+    alternatives.remove_prefix(alternatives.find('|') + 1);
+  }
+  return alternatives.substr(0, alternatives.find('|'));
+}
+
+}  // namespace RandomTest

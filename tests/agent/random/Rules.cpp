@@ -1,0 +1,389 @@
+#include "tests/agent/random/Rules.h"
+
+#include <algorithm>
+
+namespace RandomTest {
+
+using Bridging::Topology::PortState;
+using Kel::concat;
+using Quarn::IntfId;
+
+namespace {
+
+constexpr std::string_view configPath = "bridging/topology/config";
+
+std::map<Stp::PortState, PortState> const stateFor{
+    {Stp::PortState::discarding, PortState::blocking},
+    {Stp::PortState::learning, PortState::learning},
+    {Stp::PortState::forwarding, PortState::forwarding}};
+
+template <class Value>
+void expect(Expectations& out, std::string_view rule, std::string const& path, Value const& value) {
+  out.push_back({rule, concat("expect ", path, ' ', value)});
+}
+
+std::string topologyPath(Kel::Name const& name) {
+  return concat(configPath, ".topoConfig[", name, ']');
+}
+
+std::string portPath(Kel::Name const& topology, Kel::String8 const& intf) {
+  return concat(topologyPath(topology), ".topoPortConfig[", intf, ']');
+}
+
+void expectState(Expectations& out, std::string_view rule, Kel::Entity const& topology,
+                 IntfId const& intf, PortState state) {
+  expect(out, rule, portPath(topology.name(), intf.stringValue()) + ".state", state);
+}
+
+// A shared tree defaults to forwarding if a VLAN needed it before its mode was set up.
+PortState defaultState(Bridging::Topology::TopoConfig const& topology) {
+  if (topology.name() == "NoStp") return PortState::forwarding;
+  return topology.name().view().starts_with("Vl") ? PortState::blocking : topology.defaultState();
+}
+
+}  // namespace
+
+Rules::Rules(Host::Switch const& host)
+    : host_(host),
+      cli_(host.entity<Stp::Input::Config>("stp/input/config/cli")),
+      merged_(host.entity<Stp::Config>("stp/config")),
+      engine_(host.entity<Stp::Status>("stp/status")),
+      bridging_(host.entity<Bridging::Config>("bridging/config")),
+      config_(host.entity<Bridging::Topology::Config>(configPath)),
+      reported_(host.entity<Bridging::Topology::Status>("bridging/topology/status")),
+      interfaces_(host.entity<Interface::AllIntfConfigDir>("interface/config/all")),
+      portModeDir_(host.entity<Kel::Dir>("stp/portMode")),
+      inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
+
+void Rules::observe() {
+  U32 const limit = reported_->maximumTopologiesSupported();
+  if (!host_.agent()) {
+    past_ = Past();
+    past_.limit = limit;
+    return;
+  }
+
+  U32 const oldLimit = std::exchange(past_.limit, limit);
+  if (oldLimit != 0 && (limit == 0 || limit > oldLimit)) {
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+      past_.unmappedSinceLimitRose.insert(vid);
+    }
+  }
+  std::erase_if(past_.unmappedSinceLimitRose, [this](VlanId vid) {
+    return config_->vidToTopoMap(vid) || !isActive(bridging_->vlanConfig(vid));
+  });
+
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
+  }
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    for (Kel::String8 const& name : {primary, pair->backupIntfName()}) {
+      if (!interfaces_->intfConfig(IntfId(name))) past_.interfacesOnceMissing.insert(name);
+    }
+  }
+
+  // A port-mode input that is removed leaves its modes in force.
+  for (auto const& [name, input] : portModeDir_->entityPtr()) {
+    past_.portModeInputs[name] = Kel::dynamicCast<Stp::PortModeConfig>(input);
+  }
+  for (auto const& [name, input] : inputDir_->entityPtr()) {
+    if (Kel::dynamicCast<Stp::Input::ExternalConfig>(input)) past_.hadExternalInput = true;
+  }
+}
+
+bool Rules::apply() const {
+  bool const hasAddress =
+      bridging_->bridgeMacAddr() != Quarn::EthAddr() || merged_->bridgeAddr() != Quarn::EthAddr();
+  return hasAddress && reported_->hardwareConfigured() &&
+         std::count(modes.begin(), modes.end(), mode()) > 0;
+}
+
+Expectations Rules::atRest() const {
+  Expectations out;
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) expectMapping(out, vid);
+  for (auto const& [vid, topology] : config_->vidToTopoMap()) {
+    if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
+  }
+  expectPairs(out);
+  for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
+  return out;
+}
+
+void Rules::expectMapping(Expectations& out, VlanId vid) const {
+  std::string const path = concat(configPath, ".vidToTopoMap[", vid, ']');
+  Vlan const vlan = bridging_->vlanConfig(vid);
+  if (!isActive(vlan)) return expect(out, "only an active VLAN is mapped", path, "absent");
+
+  Vlan const primary = primaryOf(vlan);
+  if (mode() == Stp::mstp_ && primary && mstInstance(vid) != mstInstance(primary->vlanId())) {
+    return expect(out, "a mismatched secondary is not mapped", path, "absent");
+  }
+
+  // A limit that rises wakes no waiting VLAN.
+  std::string const name = topologyFor(vlan);
+  bool const isItsOwn = name.starts_with("Vl") || name.starts_with("Bkup");
+  bool const mayWait = isAtLimit() || past_.unmappedSinceLimitRose.contains(vid);
+  if (isItsOwn && mayWait && !config_->topoConfig(name)) {
+    return expect(out, "a VLAN waits at the limit", path, "absent");
+  }
+  expect(out, "an active VLAN is on its topology", path, name);
+  expect(out, "a VLAN's topology is not one that has gone", path, topologyPath(name));
+}
+
+void Rules::expectPorts(Expectations& out, Topology const& topology) const {
+  auto const report = reported_->topoStatus(topology.name());
+  if (!report) return;
+  expect(out, "the port entries are the reported ports",
+         topologyPath(topology.name()) + ".topoPortConfig",
+         concat("count ", report->topoPortStatus().size()));
+
+  Vlan const vlan = vlanOf(topology);
+  if (!vlan && topology.name().view().starts_with("Bkup")) return;
+  if (isInBrokenRing(vlan)) return;
+  for (auto const& [intf, port] : report->topoPortStatus()) {
+    if (intf.stringValue() == "Cpu") {
+      expectState(out, "the CPU port forwards", topology, intf, PortState::forwarding);
+    } else if (vlan && mode() == Stp::backup_) {
+      expectBackupState(out, topology, intf);
+    } else {
+      expectTreeState(out, topology, intf);
+    }
+  }
+}
+
+void Rules::expectTreeState(Expectations& out, Topology const& topology, IntfId const& intf) const {
+  if (portMode(intf) == 1) {
+    return expectState(out, "port mode 1 forwards", topology, intf, PortState::forwarding);
+  }
+  auto const status = decidingStatus(topology, intf);
+  if (!status) {
+    return expectState(out, "a port without a decision is in the default state", topology, intf,
+                       defaultState(topology));
+  }
+
+  // Any other number that the engine reports leaves the port as it was.
+  if (!stateFor.contains(status->state())) return;
+  bool const isOwn = status->parent()->name() == topology.name();
+  expectState(out, isOwn ? "a port follows the engine" : "a port follows its primary VLAN",
+              topology, intf, stateFor.at(status->state()));
+}
+
+void Rules::expectBackupState(Expectations& out, Topology const& topology,
+                              IntfId const& intf) const {
+  auto const pair = configuredPairOf(intf);
+  if (!pair || !merged_->backupIntfConfig(pair->name())) {
+    return expectState(out, "a port of no pair forwards", topology, intf, PortState::forwarding);
+  }
+  if (forwardingSide(*pair, vlanOf(topology)->vlanId()) == intf.stringValue()) {
+    return expectState(out, "one side of a pair forwards", topology, intf, PortState::forwarding);
+  }
+
+  // Between a pair and port mode 1, the one that wrote last holds.
+  if (portMode(intf) == 1) return;
+  expectState(out, "the other side of a pair blocks", topology, intf, PortState::blocking);
+}
+
+void Rules::expectPairs(Expectations& out) const {
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (hasLostAnInterface(*pair)) continue;
+    expect(out, "a configured pair is in force",
+           concat("stp/config.backupToBackupIntfConfig[", pair->backupIntfName(), ']'), primary);
+  }
+
+  bool const isBackupMode = mode() == Stp::backup_;
+  expect(out, "pairs have a status in backup mode only", "stp/status.backupIntfStatus",
+         concat("count ", isBackupMode ? merged_->backupIntfConfig().size() : 0));
+  if (!isBackupMode) return;
+  for (auto const& [primary, pair] : merged_->backupIntfConfig()) {
+    std::string const status = concat("stp/status.backupIntfStatus[", primary, ']');
+    std::map<Kel::String8, int> vlans;
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) ++vlans[forwardingSide(*pair, vid)];
+    constexpr std::string_view rule = "a pair's status names the side that forwards";
+    expect(out, rule, status + ".primaryActiveVlan", concat("count ", vlans[primary]));
+    expect(out, rule, status + ".backupActiveVlan",
+           concat("count ", vlans[pair->backupIntfName()]));
+  }
+}
+
+// It refuses a port whose number, or whose topology's VLAN, is out of range.
+bool Rules::mayReport(std::string_view error) const {
+  if (error == Stp::PortNumber::rangeError) return true;
+  return error == VlanId::rangeError && (config_->topoConfig("Vl") || config_->topoConfig("Vl0") ||
+                                         config_->topoConfig("Vl70000"));
+}
+
+std::vector<std::string> Rules::mayChangeOnRestart() const {
+  std::vector<std::string> const everything{std::string(configPath)};
+
+  // A start gives the room that a risen limit has left to the VLANs that wait.
+  if (!past_.unmappedSinceLimitRose.empty()) return everything;
+
+  // An external input's address is taken up late and outlasts the input, and a start chooses anew.
+  for (Quarn::EthAddr const& address : addressesOnOffer()) {
+    if (past_.hadExternalInput && address != merged_->bridgeAddr()) return everything;
+  }
+
+  // An inactive primary gets an empty topology for its secondaries' sake, and keeps it when they
+  // go. A start deletes that, and gives the room to a waiting VLAN or creates the topology anew.
+  std::vector<std::string> paths;
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    Kel::Name const name = concat("Vl", vid);
+    if (isActive(vlan) || !past_.primaries.contains(vid) || mode() != Stp::rapidPvstp_) continue;
+    if (config_->topoConfig(name) && isAtLimit()) return everything;
+    paths.push_back(topologyPath(name));
+  }
+
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      if (mayChangeOnRestart(*topology, intf)) paths.push_back(portPath(name, port->name()));
+    }
+  }
+  return paths;
+}
+
+bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) const {
+  if (topology.name() == "NoStp") return false;
+  if (isInBrokenRing(vlanOf(topology))) return true;
+
+  // A start brings back a pair that went with an interface, if only for a moment, and has a pair
+  // write after port mode 1.
+  if (mode() == Stp::backup_) {
+    auto const pair = configuredPairOf(intf);
+    return pair && (hasLostAnInterface(*pair) || portMode(intf) == 1);
+  }
+
+  // A start forgets the modes of an input that has been removed.
+  for (auto const& [name, input] : past_.portModeInputs) {
+    if (!input->parent() && input->portMode(intf.stringValue())) return true;
+  }
+
+  // A start may hand a port back, and nonsense from the engine does not replace the default state.
+  auto const status = decidingStatus(topology, intf);
+  if (status && !stateFor.contains(status->state())) return true;
+
+  // The engine is not told when an interface stops being a switch interface.
+  return !bridging_->switchIntfConfig(intf);
+}
+
+std::string Rules::topologyFor(Vlan const& vlan) const {
+  VlanId const vid = vlan->vlanId();
+  if (mode() == Stp::none_ || vlan->forceNoStp()) return "NoStp";
+  if (mode() == Stp::backup_) return concat("Bkup", vid);
+  if (cli_->disabledVlan(vid)) return "NoStp";
+  if (mode() == Stp::rapidPvstp_) return concat("Vl", vid);
+  if (mode() == Stp::mstp_ && mstInstance(vid) != 0) return concat("Msti", mstInstance(vid));
+  return "Cist";
+}
+
+int Rules::mstInstance(VlanId vid) const {
+  std::string_view const list = cli_->mstConfigSpec().vlanList.view();
+  auto const numberAt = [list](std::size_t at) { return U8(list[at]) * 256 + U8(list[at + 1]); };
+  int instance = 0;
+  for (std::size_t at = 0; at + 4 <= list.size(); at += 4) {
+    bool const isValid = numberAt(at + 2) >= 1 && numberAt(at + 2) <= 4094;
+    if (isValid && numberAt(at) == vid.value()) instance = numberAt(at + 2);
+  }
+  return instance;
+}
+
+Rules::Vlan Rules::primaryOf(Vlan const& vlan) const {
+  if (!vlan || !vlan->primaryVlan() || vlan->primaryVlan() == vlan->vlanId()) return nullptr;
+  return bridging_->vlanConfig(vlan->primaryVlan().vlanId());
+}
+
+// Among VLANs that are each other's primaries, the order of their mapping decides whether an
+// inactive one keeps a topology for its secondary to follow.
+bool Rules::isInBrokenRing(Vlan const& vlan) const {
+  Vlan next = primaryOf(vlan);
+  if (mode() != Stp::rapidPvstp_ || isActive(next)) return false;
+  for (std::size_t steps = bridging_->vlanConfig().size(); next && steps > 0; --steps) {
+    if (next == vlan) return true;
+    next = primaryOf(next);
+  }
+  return false;
+}
+
+// The VLAN whose own topology this is, if any.
+Rules::Vlan Rules::vlanOf(Topology const& topology) const {
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    std::string_view const name = topology.name().view();
+    if (name == concat("Vl", vid) || name == concat("Bkup", vid)) return vlan;
+  }
+  return nullptr;
+}
+
+bool Rules::isActive(Vlan const& vlan) const {
+  return vlan && vlan->adminState() == Bridging::VlanAdminState::active;
+}
+
+// The bridge addresses between which a start would choose.
+std::vector<Quarn::EthAddr> Rules::addressesOnOffer() const {
+  std::vector<Quarn::EthAddr> addresses;
+  for (auto const& [name, input] : inputDir_->entityPtr()) {
+    auto const external = Kel::dynamicCast<Stp::Input::ExternalConfig>(input);
+    if (!external) continue;
+    bool const hasAddress = external->bridgeAddr() != Quarn::EthAddr();
+    addresses.push_back(hasAddress ? external->bridgeAddr() : bridging_->bridgeMacAddr());
+  }
+  if (addresses.empty()) addresses.push_back(bridging_->bridgeMacAddr());
+  return addresses;
+}
+
+bool Rules::isAtLimit() const {
+  U32 const limit = reported_->maximumTopologiesSupported();
+  return limit != 0 && config_->topoConfig().size() >= limit;
+}
+
+U32 Rules::portMode(IntfId const& intf) const {
+  for (auto const& [name, input] : past_.portModeInputs) {
+    if (U32 const mode = input->portMode(intf.stringValue())) return mode;
+  }
+  return 0;
+}
+
+// In the topology of a secondary VLAN only the trunks have a decision of their own.
+Kel::Ptr<Stp::MstiPortStatus const> Rules::decidingStatus(Topology const& topology,
+                                                          IntfId const& intf) const {
+  Kel::Name name = topology.name();
+  Vlan const primary = primaryOf(vlanOf(topology));
+  if (primary && !cli_->disabledVlan(primary->vlanId()) &&
+      config_->topoConfig(topologyFor(primary))) {
+    auto const port = bridging_->switchIntfConfig(intf);
+    if (!port) return nullptr;
+    if (port->switchportModeAndNativeVlan().switchportMode != Bridging::SwitchportMode::trunk) {
+      name = concat("Vl", primary->vlanId());
+    }
+  }
+  for (auto const& [instanceName, instance] : engine_->stpiStatus()) {
+    if (auto const status = instance->mstiStatus(name)) {
+      return status->mstiPortStatus(intf.stringValue());
+    }
+  }
+  return nullptr;
+}
+
+Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf) const {
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (primary == intf.stringValue() || pair->backupIntfName() == intf.stringValue()) return pair;
+  }
+  return nullptr;
+}
+
+// A pair goes with either of its interfaces, and does not come back with it.
+bool Rules::hasLostAnInterface(Stp::BackupIntfConfig const& pair) const {
+  return past_.interfacesOnceMissing.contains(pair.name()) ||
+         past_.interfacesOnceMissing.contains(pair.backupIntfName());
+}
+
+// The preferred side if it is in the VLAN's topology, else the other; empty if neither is.
+Kel::String8 Rules::forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const {
+  auto const report = reported_->topoStatus(concat("Bkup", vid));
+  std::array sides{pair.name(), pair.backupIntfName()};
+  if (pair.backupPreferredVlans(vid)) std::swap(sides[0], sides[1]);
+  for (Kel::String8 const& side : sides) {
+    if (report && report->topoPortStatus(IntfId(side))) return side;
+  }
+  return {};
+}
+
+}  // namespace RandomTest

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/Switch.h"
+#include "platform/bridging/Config.h"
+#include "platform/bridging/Topology.h"
+#include "platform/interface/IntfConfig.h"
+#include "platform/stp/Config.h"
+#include "platform/stp/Input.h"
+#include "platform/stp/PortModeConfig.h"
+#include "platform/stp/Status.h"
+
+namespace RandomTest {
+
+struct Expectation {
+  std::string_view rule;
+  std::string line;  // An `expect` line of a scenario.
+};
+
+using Expectations = std::vector<Expectation>;
+
+// What the database must hold once the agent has come to rest, worked out from the agent's inputs.
+// It uses none of the agent's code, so that the two cannot share a mistake.
+class Rules {
+ public:
+  static constexpr std::array modes{Stp::none_, Stp::stp_,    Stp::rstp_,
+                                    Stp::mstp_, Stp::backup_, Stp::rapidPvstp_};
+
+  explicit Rules(Host::Switch const& host);
+
+  // Some behaviour depends on the past. To be called after every line that has been played.
+  void observe();
+
+  Stp::Version mode() const { return cli_->forceProtocolVersion(); }
+
+  // Nothing is promised while the agent waits for its forwarding plane or a bridge address, or in a
+  // mode that does not exist.
+  bool apply() const;
+
+  Expectations atRest() const;
+
+  // Whether the agent has cause to report this error.
+  bool mayReport(std::string_view error) const;
+
+  // The parts of the topology configuration that a stop and start, now, may change.
+  std::vector<std::string> mayChangeOnRestart() const;
+
+ private:
+  using Topology = Bridging::Topology::TopoConfig;
+  using VlanId = Bridging::VlanId;
+  using Vlan = Kel::Ptr<Bridging::VlanConfig const>;
+
+  void expectMapping(Expectations& out, VlanId vid) const;
+  void expectPorts(Expectations& out, Topology const& topology) const;
+  void expectTreeState(Expectations& out, Topology const& topology,
+                       Quarn::IntfId const& intf) const;
+  void expectBackupState(Expectations& out, Topology const& topology,
+                         Quarn::IntfId const& intf) const;
+  void expectPairs(Expectations& out) const;
+  bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
+
+  std::string topologyFor(Vlan const& vlan) const;
+  int mstInstance(VlanId vid) const;
+  Vlan primaryOf(Vlan const& vlan) const;
+  Vlan vlanOf(Topology const& topology) const;
+  bool isInBrokenRing(Vlan const& vlan) const;
+  bool isActive(Vlan const& vlan) const;
+  std::vector<Quarn::EthAddr> addressesOnOffer() const;
+  bool isAtLimit() const;
+  U32 portMode(Quarn::IntfId const& intf) const;
+  Kel::Ptr<Stp::MstiPortStatus const> decidingStatus(Topology const& topology,
+                                                     Quarn::IntfId const& intf) const;
+  Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
+  bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
+  Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
+
+  Host::Switch const& host_;
+  Kel::Ptr<Stp::Input::Config const> cli_;
+  Kel::Ptr<Stp::Config const> merged_;
+  Kel::Ptr<Stp::Status const> engine_;
+  Kel::Ptr<Bridging::Config const> bridging_;
+  Kel::Ptr<Bridging::Topology::Config const> config_;
+  Kel::Ptr<Bridging::Topology::Status const> reported_;
+  Kel::Ptr<Interface::AllIntfConfigDir const> interfaces_;
+  Kel::Ptr<Kel::Dir const> portModeDir_;
+  Kel::Ptr<Kel::Dir const> inputDir_;
+
+  // What this run of the agent has seen.
+  struct Past {
+    U32 limit = 0;
+    std::set<VlanId> unmappedSinceLimitRose;
+    std::set<VlanId> primaries;
+    std::set<Kel::String8> interfacesOnceMissing;
+    std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
+    bool hadExternalInput = false;
+  };
+  Past past_;
+};
+
+}  // namespace RandomTest

@@ -1,0 +1,114 @@
+#include "tests/agent/random/Trial.h"
+
+#include <algorithm>
+
+#include "host/ScenarioPlayer.h"
+
+namespace RandomTest {
+namespace {
+
+using Outcome = Host::ScenarioPlayer::Outcome;
+
+Outcome playOn(Host::Switch& host, std::string const& lines, std::ostream& out) {
+  std::istringstream in(lines);
+  return Host::ScenarioPlayer(host, out, out).play(in, "line");
+}
+
+}  // namespace
+
+std::optional<Violation> Trial::run(std::span<Change const> changes, Coverage& coverage) {
+  Trial trial(coverage);
+  for (Change const& change : changes) {
+    if (!trial.violation_) trial.play(change);
+  }
+  return trial.violation_;
+}
+
+Violation Trial::shrink(std::vector<Change> changes, Violation violation) {
+  Coverage ignored;
+  for (std::size_t const length : {64, 16, 4, 1, 1, 1}) {
+    for (std::size_t end = changes.size(); end >= length; end -= length) {
+      std::vector<Change> fewer = changes;
+      fewer.erase(fewer.begin() + static_cast<S64>(end - length),
+                  fewer.begin() + static_cast<S64>(end));
+      std::optional<Violation> found = run(fewer, ignored);
+      if (!found || found->rule != violation.rule) continue;
+      changes = std::move(fewer);
+      violation = std::move(*found);
+    }
+  }
+  return violation;
+}
+
+Trial::Trial(Coverage& coverage)
+    : coverage_(coverage), exceptionSink_([this](std::exception const& error) {
+        if (!rules_.mayReport(error.what())) fail("no handler fails", error.what());
+      }) {}
+
+void Trial::play(Change const& change) {
+  if (!playLines(change.lines)) return;
+  ++coverage_.played[change.kind];
+  if (change.kind->then == ChangeKind::Then::nothing) {
+    ++coverage_.changes;
+    return;
+  }
+  if (!rules_.apply()) return;
+  check(rules_.atRest());
+  if (change.kind->then == ChangeKind::Then::checkAndRestart) checkRestart();
+}
+
+// Whether the last line was accepted.
+bool Trial::playLines(std::string const& lines) {
+  bool isAccepted = false;
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);) {
+    std::size_t const lengthBefore = scenario_.size();
+    scenario_ += line + '\n';
+    isAccepted = playOn(host_, line, nowhere_) == Outcome::held;
+    if (!isAccepted) scenario_.resize(lengthBefore);
+    rules_.observe();
+  }
+  return isAccepted;
+}
+
+void Trial::check(Expectations const& expectations) {
+  std::ostringstream errors;
+  for (auto const& [rule, line] : expectations) {
+    ++coverage_.checked[{rules_.mode(), rule}];
+    if (playOn(host_, line, errors) == Outcome::held) continue;
+    scenario_ += line + '\n';
+    return fail(rule, errors.str().substr(0, errors.str().find('\n')));
+  }
+}
+
+void Trial::checkRestart() {
+  std::vector<std::string> const mayChange = rules_.mayChangeOnRestart();
+  auto values = topologyConfig();
+  playLines("stop\nstart\nadvance 1");
+  if (!rules_.apply()) return;
+  for (auto const& [path, value] : topologyConfig()) values.emplace(path, "absent");
+
+  Expectations expectations;
+  for (auto const& value : values) {
+    auto const covers = [&](std::string const& prefix) { return value.first.starts_with(prefix); };
+    if (std::any_of(mayChange.begin(), mayChange.end(), covers)) continue;
+    expectations.push_back(
+        {"a restart changes nothing", Kel::concat("expect ", value.first, ' ', value.second)});
+  }
+  check(expectations);
+  check(rules_.atRest());
+}
+
+void Trial::fail(std::string_view rule, std::string_view detail) {
+  if (!violation_) violation_ = {std::string(rule), Kel::concat(scenario_, "# ", detail, '\n')};
+}
+
+std::map<std::string, std::string> Trial::topologyConfig() {
+  std::stringstream shown;
+  playOn(host_, "show bridging/topology/config", shown);
+  std::map<std::string, std::string> values;
+  for (std::string path, value; shown >> path >> value;) values[path] = value;
+  return values;
+}
+
+}  // namespace RandomTest
