@@ -7,6 +7,16 @@
 
 namespace Stp::VellocAgent {
 
+template <class Source, class Dest>
+Kel::KelType const& CopyingSm<Source, Dest>::kelType() {
+  static Kel::KelType const type = Kel::Model::Describer<CopyingSm>::describe({});
+  return type;
+}
+
+template class CopyingSm<Input::PortConfig, PortConfig>;
+template class CopyingSm<Input::StpiPortConfig, StpiPortConfig>;
+template class CopyingSm<Input::MstiPortConfig, MstiPortConfig>;
+
 KEL_DEFINE_TYPE(InputPortConfigSm);
 KEL_DEFINE_TYPE(InputStpiPortConfigSm);
 KEL_DEFINE_TYPE(InputMstiPortConfigSm);

@@ -9,12 +9,8 @@ namespace Stp::VellocAgent {
 // Copies the settings of an MST instance's port from one input into the merged configuration.
 class InputMstiPortConfigSm : public CopyingSm<Input::MstiPortConfig, MstiPortConfig> {
  public:
-  KEL_TYPE(InputMstiPortConfigSm, Kel::StateMachine);
+  KEL_TYPE(InputMstiPortConfigSm, CopyingSm);
   using CopyingSm::CopyingSm;
-
-  KEL_DERIVED(name);
-  KEL_DERIVED(source);
-  KEL_DERIVED(dest);
 };
 
 }  // namespace Stp::VellocAgent

@@ -9,12 +9,8 @@ namespace Stp::VellocAgent {
 // Copies the settings of a port from one input into the merged configuration.
 class InputPortConfigSm : public CopyingSm<Input::PortConfig, PortConfig> {
  public:
-  KEL_TYPE(InputPortConfigSm, Kel::StateMachine);
+  KEL_TYPE(InputPortConfigSm, CopyingSm);
   using CopyingSm::CopyingSm;
-
-  KEL_DERIVED(name);
-  KEL_DERIVED(source);
-  KEL_DERIVED(dest);
 };
 
 }  // namespace Stp::VellocAgent

@@ -10,12 +10,8 @@ namespace Stp::VellocAgent {
 // configuration.
 class InputStpiPortConfigSm : public CopyingSm<Input::StpiPortConfig, StpiPortConfig> {
  public:
-  KEL_TYPE(InputStpiPortConfigSm, Kel::StateMachine);
+  KEL_TYPE(InputStpiPortConfigSm, CopyingSm);
   using CopyingSm::CopyingSm;
-
-  KEL_DERIVED(name);
-  KEL_DERIVED(source);
-  KEL_DERIVED(dest);
 };
 
 }  // namespace Stp::VellocAgent
