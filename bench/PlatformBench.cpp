@@ -15,7 +15,6 @@ using Bridging::Topology::TopoPortConfig;
 using Bridging::Topology::TopoStatus;
 
 constexpr int many = 200'000;
-constexpr int half = many / 2;
 
 struct Watcher : TopoPortConfig::NotifieeConst {
   void onFdbFlush() override { ++calls; }
@@ -93,30 +92,39 @@ Bench::Measurement timerWork(void (Timers::*work)() const, bool disarmedFirst = 
           }};
 }
 
-Bench::Measurement emptying(int size) {
-  return {Kel::concat("among ", size), [size](Bench::Run& run) {
-            auto const topology = TopoStatus::TopoStatusIs("Cist");
-            for (int i = 0; i < size; ++i) {
-              topology->topoPortStatusIs(Quarn::IntfId(Kel::concat("eth", i)));
-            }
-            run.once([&] { topology->topoPortStatusDelAll(); }, size);
-            run.check(topology->topoPortStatus().empty(), "entries are left");
-          }};
-}
-
-Bench::Measurement droppingWatchers(int size) {
-  return {Kel::concat("among ", size), [size](Bench::Run& run) {
-            auto const port = newPort();
-            std::vector<Kel::Ptr<Watcher>> watchers(size);
-            for (auto& watcher : watchers) (watcher = Kel::make<Watcher>())->notifierIs(port);
-            std::shuffle(watchers.begin(), watchers.end(), std::mt19937());
-            run.once([&] { watchers.clear(); }, size);
-            run.check(!port->hasNotifiees(), "watchers are left");
-          }};
-}
-
-// The cost per item when the size doubles: 1 for linear work, 2 for quadratic.
+// The next two spread the same items over one object or over ten. Both ways touch as much memory,
+// so the ratio is near 1 for linear work on any cache, and 10 for quadratic work.
 constexpr double linear = 1.5;
+
+Bench::Measurement emptying(int objects) {
+  return {Kel::concat("in ", objects, " collections"), [objects](Bench::Run& run) {
+            std::vector<Kel::Ptr<TopoStatus>> topologies(objects);
+            for (auto& topology : topologies) topology = TopoStatus::TopoStatusIs("Cist");
+            for (int i = 0; i < many; ++i) {
+              topologies[i % objects]->topoPortStatusIs(Quarn::IntfId(Kel::concat("eth", i)));
+            }
+            auto const emptyAll = [&] {
+              for (auto const& topology : topologies) topology->topoPortStatusDelAll();
+            };
+            run.once(emptyAll, many);
+            run.check(topologies.front()->topoPortStatus().empty(), "entries are left");
+          }};
+}
+
+Bench::Measurement droppingWatchers(int objects) {
+  return {Kel::concat("of ", objects, " objects"), [objects](Bench::Run& run) {
+            std::vector<Kel::Ptr<TopoPortConfig>> ports(objects);
+            std::generate(ports.begin(), ports.end(), newPort);
+            std::vector<Kel::Ptr<Watcher>> watchers(many);
+            for (int i = 0; i < many; ++i) {
+              watchers[i] = Kel::make<Watcher>();
+              watchers[i]->notifierIs(ports[i % objects]);
+            }
+            std::shuffle(watchers.begin(), watchers.end(), std::mt19937());
+            run.once([&] { watchers.clear(); }, many);
+            run.check(!ports.front()->hasNotifiees(), "watchers are left");
+          }};
+}
 
 using Bench::lookUp;
 using Bench::timeRatio;
@@ -130,9 +138,9 @@ Bench::Rows const rows(
         timeRatio("arming a timer among 200,000", timerWork(&Timers::arm, true), lookUp(), 10),
         timeRatio("moving a timer among 200,000", timerWork(&Timers::arm), lookUp(), 10),
         timeRatio("disarming a timer among 200,000", timerWork(&Timers::disarm), lookUp(), 10),
-        timeRatio("emptying 200,000 entries, per entry", emptying(many), emptying(half), linear),
-        timeRatio("dropping 200,000 watchers, per watcher", droppingWatchers(many),
-                  droppingWatchers(half), linear),
+        timeRatio("emptying a collection of 200,000", emptying(1), emptying(10), linear),
+        timeRatio("dropping one object's 200,000 watchers", droppingWatchers(1),
+                  droppingWatchers(10), linear),
     });
 
 }  // namespace
