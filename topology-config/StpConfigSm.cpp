@@ -59,7 +59,7 @@ StpConfigSm::StpConfigSm(Kel::Activity activity, Kel::Ptr<Config> const& stpConf
 }
 
 void StpConfigSm::handleInitialized() {
-  TRACE_ENTRY();
+  TRACE(8, "void Stp::VellocAgent::StpConfigSm::handleInitialized()");
   vlanConfigInCollectionIs("VlanConfigInCollection");
   vlanConfigCodefIs(Kel::activityManager()->clock(), vlanConfigInCollection(), this, ruskState());
   doCreateNoStpTopo();

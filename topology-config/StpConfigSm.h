@@ -215,14 +215,13 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   StringSet expectedMstTopologies();
 
   void doRetireStaleVlanConfigSm(Bridging::VlanId vid);
-  void doDropStaleMappings();
+  void doDropDeletedVlans();
   void doRemapLater(Bridging::VlanId vid);
 
   bool isOffSpanningTree(VlanConfigPtr const& vlanConfig) const;
   Kel::Name topoNameOf(VlanConfigPtr const& vlanConfig) const;
   TopoConfigPtr maybeCreateTopoConfig(VlanConfigPtr const& vlanConfig);
   void doWaitForRoom(VlanConfigPtr const& vlanConfig);
-  void doDeleteOwnTopologies(VlanConfigPtr const& vlanConfig, char const* caller);
   VlanConfigPtr primaryOf(Bridging::VlanId vid) const;
   void evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary);
   void doMoveSecondaryLink(Bridging::VlanId vid, VlanConfigPtr const& primary);

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "Stp/VellocNaming.h"
 #include "agent/common/LogMessages.h"
 #include "agent/common/Trace.h"
@@ -10,6 +12,16 @@ namespace Stp::VellocAgent {
 using Bridging::VlanId;
 using Bridging::VlanIdOrNone;
 using Bridging::Topology::PortState;
+
+namespace {
+
+// A VLAN's own topology is found by name, because the VLAN need not be mapped to it (one created
+// for a private VLAN), and it may be that of a mode which was left while the machine was not ready.
+std::array<Kel::Name, 2> ownTopoNames(StpConfigSm::VlanConfigPtr const& vlanConfig) {
+  return {pvstInstanceName(vlanConfig), backupInstanceName(vlanConfig->vlanId())};
+}
+
+}  // namespace
 
 void StpConfigSm::handleActiveVlan(VlanConfigPtr const& vlanConfig) {
   TRACE(8, "void Stp::VellocAgent::StpConfigSm::handleActiveVlan(const PtrConst&)",
@@ -25,7 +37,11 @@ void StpConfigSm::handleActiveVlan(VlanConfigPtr const& vlanConfig) {
   auto const topo = maybeCreateTopoConfig(vlanConfig);
   if (brTopoConfig()->vidToTopoMap(vid) != topo) brTopoConfig()->vidToTopoMapDel(vid);
   if (!topo) return;
-  if (isPerVlanMode() && isOffSpanningTree(vlanConfig)) doDeleteOwnTopologies(vlanConfig, __func__);
+  if (isPerVlanMode() && isOffSpanningTree(vlanConfig)) {
+    for (auto const& name : ownTopoNames(vlanConfig)) {
+      if (brTopoConfig()->topoConfigDel(name)) maybeActivateUnmappedVlan();
+    }
+  }
   if (primary && isMode(rapidPvstp_)) evalSecondaryLink(vlanConfig, primary);
   brTopoConfig()->vidToTopoMapIs(vid, topo);
   noStpVlanConfigDel(vid);
@@ -49,7 +65,12 @@ void StpConfigSm::handleInactiveVlan(VlanConfigPtr const& vlanConfig) {
     TRACE(2, "StpConfigSm::handleInactiveVlan unmapping vid ", vid);
     brTopoConfig()->vidToTopoMapDel(vid);
   }
-  doDeleteOwnTopologies(vlanConfig, __func__);
+  for (auto const& name : ownTopoNames(vlanConfig)) {
+    if (!brTopoConfig()->topoConfig(name)) continue;
+    TRACE(2, "StpConfigSm::handleInactiveVlan deleting ", name);
+    brTopoConfig()->topoConfigDel(name);
+    if (isPerVlanMode()) maybeActivateUnmappedVlan();
+  }
 }
 
 // Gives room under the limit to one waiting VLAN. Those that turn out not to need it do not count.
@@ -120,18 +141,6 @@ void StpConfigSm::doWaitForRoom(VlanConfigPtr const& vlanConfig) {
   // "NoStp" always takes one of the topologies.
   Kel::log(SPANTREE_TOPOLOGY_LIMIT_EXCEEDED, vid, brTopoStatus()->maximumTopologiesSupported() - 1,
            noStpVlanConfig().size());
-}
-
-// Goes by name, because the VLAN may have a topology that it is not mapped to (one created for a
-// private VLAN), or that of a mode which was left while the machine was not ready.
-void StpConfigSm::doDeleteOwnTopologies(VlanConfigPtr const& vlanConfig, char const* caller) {
-  for (auto const& name :
-       {pvstInstanceName(vlanConfig), backupInstanceName(vlanConfig->vlanId())}) {
-    if (!brTopoConfig()->topoConfig(name)) continue;
-    TRACE(2, "StpConfigSm::", caller, " deleting ", name);
-    brTopoConfig()->topoConfigDel(name);
-    maybeActivateUnmappedVlan();
-  }
 }
 
 void StpConfigSm::handleSecondaryVlan(VlanId vid) {

@@ -33,9 +33,9 @@ void StpConfigSm::handleDisabledVlan(VlanId vid) {
 // Catches up with VLANs that came and went unseen, and has the backlog map every VLAN anew.
 void StpConfigSm::doSyncUpVlanTopoMappings() {
   TRACE_ENTRY();
-  for (auto const& [vid, machine] : vlanConfigSm()) doRetireStaleVlanConfigSm(vid);
-  doDropStaleMappings();
+  doDropDeletedVlans();
   for (auto const& [vid, vlanConfig] : brConfig()->vlanConfig()) {
+    doRetireStaleVlanConfigSm(vid);
     if (auto const machine = vlanConfigSm(vid)) {
       machine->handleState();
     } else {
@@ -57,14 +57,25 @@ void StpConfigSm::doRetireStaleVlanConfigSm(VlanId vid) {
   vlanConfigSmDel(vid);
 }
 
-// For the VLANs that went before they had a machine, as while the agent was stopped.
-void StpConfigSm::doDropStaleMappings() {
+// For the VLANs that went while the machine was not ready or the agent was stopped. The room that
+// they leave goes to the waiting VLANs as the backlog comes to them.
+void StpConfigSm::doDropDeletedVlans() {
+  for (auto const& [vid, machine] : vlanConfigSm()) {
+    if (brConfig()->vlanConfig(vid)) continue;
+    vlanConfigSmDel(vid);
+    noStpVlanConfigDel(vid);
+  }
   for (auto const& [vid, topo] : brTopoConfig()->vidToTopoMap()) {
     if (brConfig()->vlanConfig(vid)) continue;
     if (isPvstInstanceName(topo->name()) || isBackupInstanceName(topo->name())) {
       brTopoConfig()->topoConfigDel(topo->name());
     }
     brTopoConfig()->vidToTopoMapDel(vid);
+  }
+  // A topology that was created for a private VLAN may never have had its VLAN mapped to it.
+  for (auto const& [name, topo] : brTopoConfig()->topoConfig()) {
+    auto const vlan = findVlanId(name, pvstInstanceNamePrefix);
+    if (vlan && !brConfig()->vlanConfig(vlan.vlanId())) brTopoConfig()->topoConfigDel(name);
   }
 }
 

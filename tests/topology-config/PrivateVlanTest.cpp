@@ -83,6 +83,16 @@ TEST_F(PrivateVlanTest, SuspendedPrimaryKeepsATopologyForItsSecondaryUntilItIsDe
   EXPECT_EQ(topologies(), "NoStp Vl20");
 }
 
+TEST_F(PrivateVlanTest, UnmappedTopologyOfAPrimaryThatWentUnseenIsDeleted) {
+  primaryIs(20, 10);
+  suspend(10);
+  start(rapidPvstp_, {});
+  host.stop();
+  deleteVlan(10);
+  host.start();
+  EXPECT_EQ(topologies(), "NoStp Vl20");
+}
+
 TEST_F(PrivateVlanTest, SecondaryIsLinkedOnlyOnceItsPrimaryHasStoppedWaiting) {
   plane->maximumTopologiesSupportedIs(3);
   start(rapidPvstp_, {1, 5, 10});

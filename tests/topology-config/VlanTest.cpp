@@ -139,6 +139,27 @@ TEST_F(LimitTest, InactiveVlanEndsUnmappedAndUnlogged) {
   EXPECT_THAT(takeOutput(), IsEmpty());
 }
 
+TEST_F(LimitTest, RoomLeftWhileNotReadyGoesToTheLowestWaitingVlan) {
+  plane->hardwareConfiguredIs(false);
+  deleteVlan(1);
+  deleteVlan(30);
+  plane->hardwareConfiguredIs(true);
+  EXPECT_THAT(takeOutput(), IsEmpty());
+  settle();
+  EXPECT_EQ(mapping(), "20:Vl20 2:Vl2");
+  EXPECT_EQ(waiting(), "40");
+}
+
+// On "NoStp" they would all forward, while the VLANs that have a tree still run it.
+TEST_F(LimitTest, NobodyIsActivatedIntoAModeThatWaitsForReadiness) {
+  suspend(1);
+  plane->hardwareConfiguredIs(false);
+  cli->forceProtocolVersionIs(none_);
+  settle();
+  EXPECT_EQ(mapping(), "2:Vl2");
+  EXPECT_EQ(topologies(), "NoStp Vl2");
+}
+
 TEST_F(LimitTest, HoldsInBackupModeButNotForSharedTopologies) {
   cli->forceProtocolVersionIs(backup_);
   settle();
