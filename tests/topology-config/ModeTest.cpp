@@ -8,100 +8,114 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 
 struct Mode {
-  Version version;
-  std::string_view topologies;
-  std::string_view mapping;
-  bool trapsStp;
-  bool trapsPvst;
+  std::string_view name;
+  int topologies;
+  std::string_view vlan10, vlan20, vlan30;
+  std::string_view trapsStp, trapsPvst;
 };
 
 // VLAN 20 has an MST instance, 30 is disabled, 40 forced off spanning tree and 50 suspended.
 constexpr Mode modes[] = {
-    {none_, "NoStp", "10:NoStp 20:NoStp 30:NoStp 40:NoStp", false, false},
-    {stp_, "Cist NoStp", "10:Cist 20:Cist 30:NoStp 40:NoStp", true, false},
-    {rstp_, "Cist NoStp", "10:Cist 20:Cist 30:NoStp 40:NoStp", true, false},
-    {mstp_, "Cist Msti5 NoStp", "10:Cist 20:Msti5 30:NoStp 40:NoStp", true, false},
-    {backup_, "Bkup10 Bkup20 Bkup30 NoStp", "10:Bkup10 20:Bkup20 30:Bkup30 40:NoStp", true, false},
-    {rapidPvstp_, "NoStp Vl10 Vl20", "10:Vl10 20:Vl20 30:NoStp 40:NoStp", true, true},
+    {"none", 1, "NoStp", "NoStp", "NoStp", "false", "false"},
+    {"stp", 2, "Cist", "Cist", "NoStp", "true", "false"},
+    {"rstp", 2, "Cist", "Cist", "NoStp", "true", "false"},
+    {"mstp", 3, "Cist", "Msti5", "NoStp", "true", "false"},
+    {"backup", 4, "Bkup10", "Bkup20", "Bkup30", "true", "false"},
+    {"rapidPvstp", 3, "Vl10", "Vl20", "NoStp", "true", "true"},
 };
 
 class ModeTest : public TopologyConfigTest {
  protected:
-  void startIn(Version mode) {
-    mstMapIs("00140005");
-    disabledIs(30, true);
-    bridging->vlanConfigIs(Bridging::VlanId(40), true);
-    suspend(50);
-    start(mode, {10, 20, 30});
+  void startIn(std::string_view mode) {
+    choose(mode);
+    play(R"(
+      add bridging/config.vlanConfig[10]
+      add bridging/config.vlanConfig[20]
+      add bridging/config.vlanConfig[30]
+      add bridging/config.vlanConfig[40] forceNoStp=true
+      add bridging/config.vlanConfig[50]
+      set bridging/config.vlanConfig[50].adminState suspended
+      set stp/input/config/cli.mstConfigSpec region,1,00140005
+      set stp/input/config/cli.disabledVlan[30] true
+      start
+      advance 0.1)");
+  }
+
+  void choose(std::string_view mode) {
+    play(Kel::concat("set stp/input/config/cli.forceProtocolVersion ", mode));
   }
 
   void expectSettledIn(Mode const& mode) {
-    settle();
-    EXPECT_EQ(topologies(), mode.topologies);
-    EXPECT_EQ(mapping(), mode.mapping);
-    EXPECT_EQ(config->trapStpBpdus(), mode.trapsStp);
-    EXPECT_EQ(config->trapPvstBpdus(), mode.trapsPvst);
+    auto const expect = [this](std::string_view attribute, auto value) {
+      play(Kel::concat("expect bridging/topology/config.", attribute, ' ', value));
+    };
+    play("advance 0.1");
+    expect("topoConfig count", mode.topologies);
+    expect("vidToTopoMap[10]", mode.vlan10);
+    expect("vidToTopoMap[20]", mode.vlan20);
+    expect("vidToTopoMap[30]", mode.vlan30);
+    expect("vidToTopoMap[40]", "NoStp");
+    expect("vidToTopoMap[50]", "absent");
+    expect("trapStpBpdus", mode.trapsStp);
+    expect("trapPvstBpdus", mode.trapsPvst);
+    expectNoMappingToADeletedTopology();
   }
 
-  // Runs `change(to)` out of every mode, for every other mode.
+  // Runs `change(from, to)` out of every mode, for every other mode.
   template <class Change>
   void forEveryChange(Change change) {
+    startIn("mstp");
     for (Mode const& from : modes) {
       for (Mode const& to : modes) {
         if (&from == &to) continue;
-        SCOPED_TRACE(Kel::concat(from.version, " to ", to.version));
-        cli->forceProtocolVersionIs(from.version);
-        host.advance(1);  // Past the log's rate limit.
+        SCOPED_TRACE(Kel::concat(from.name, " to ", to.name));
+        choose(from.name);
+        play("advance 1");  // Past the log's rate limit.
         takeOutput();
-        change(to);
+        change(from, to);
         expectSettledIn(to);
       }
     }
   }
 
-  void changeAndExpectPublished(Mode const& to) {
-    cli->forceProtocolVersionIs(to.version);
-    EXPECT_EQ(entity<Config>("stp/config")->version(), to.version);
+  void chooseAndExpectPublished(std::string_view mode) {
+    choose(mode);
+    play(Kel::concat("expect stp/config.version ", mode));
     EXPECT_THAT(takeOutput(),
-                ElementsAre(to.version == none_
+                ElementsAre(mode == "none"
                                 ? "log SPANTREE_DISABLED Spanning tree is disabled."
                                 : Kel::concat("log SPANTREE_MODE_CHANGE Spanning tree mode is now ",
-                                              to.version, '.')));
+                                              mode, '.')));
   }
 };
 
 TEST_F(ModeTest, EveryChangeEndsInTheNewModesTopologies) {
-  startIn(mstp_);
-  forEveryChange([&](Mode const& to) { changeAndExpectPublished(to); });
+  forEveryChange([&](Mode const&, Mode const& to) { chooseAndExpectPublished(to.name); });
 }
 
 TEST_F(ModeTest, EveryChangeWaitsForReadinessButIsPublishedAtOnce) {
-  startIn(mstp_);
-  forEveryChange([&](Mode const& to) {
-    std::string const before = mapping();
-    plane->hardwareConfiguredIs(false);
-    changeAndExpectPublished(to);
-    settle();
-    EXPECT_EQ(mapping(), before);
-    plane->hardwareConfiguredIs(true);
+  forEveryChange([&](Mode const& from, Mode const& to) {
+    play("set bridging/topology/status.hardwareConfigured false");
+    chooseAndExpectPublished(to.name);
+    expectSettledIn(from);
+    play("set bridging/topology/status.hardwareConfigured true");
     EXPECT_THAT(takeOutput(), IsEmpty());
   });
 }
 
 TEST_F(ModeTest, EveryChangeMadeWhileStoppedIsCaughtUpWithSilently) {
-  startIn(mstp_);
-  forEveryChange([&](Mode const& to) {
-    host.stop();
-    cli->forceProtocolVersionIs(to.version);
-    host.start();
+  forEveryChange([&](Mode const&, Mode const& to) {
+    play("stop");
+    choose(to.name);
+    play("start");
     EXPECT_THAT(takeOutput(), IsEmpty());
   });
 }
 
 TEST_F(ModeTest, RestartKeepsEveryTopologyAndItsIdentifier) {
-  startIn(mstp_);
+  startIn("mstp");
   for (Mode const& mode : modes) {
-    cli->forceProtocolVersionIs(mode.version);
+    choose(mode.name);
     settle();
     takeOutput();
     play("show bridging/topology/config");
@@ -111,12 +125,12 @@ TEST_F(ModeTest, RestartKeepsEveryTopologyAndItsIdentifier) {
       start
       advance 0.1
       show bridging/topology/config)");
-    EXPECT_EQ(takeOutput(), before) << mode.version;
+    EXPECT_EQ(takeOutput(), before) << mode.name;
   }
 }
 
 TEST_F(ModeTest, VlansLeaveNoStpAtOnceUnlessTheyBelongThere) {
-  startIn(none_);
+  startIn("none");
   cli->forceProtocolVersionIs(rstp_);
   EXPECT_EQ(mapping(), "30:NoStp 40:NoStp");
 }

@@ -38,10 +38,16 @@ class TopologyConfigTest : public SwitchTest {
     cli->mstConfigSpecIs(MstConfigSpec::fromText(Kel::concat("region,1,", records)));
   }
 
-  // "10:Vl10 20:NoStp". A topology that is gone fails the test.
+  void expectNoMappingToADeletedTopology() const {
+    for (auto const& [vid, topo] : config->vidToTopoMap()) {
+      EXPECT_EQ(topo, config->topoConfig(topo->name())) << vid;
+    }
+  }
+
+  // "10:Vl10 20:NoStp"
   std::string mapping() const {
-    return describe(config->vidToTopoMap(), [&](auto const& entry) {
-      EXPECT_EQ(entry.value, config->topoConfig(entry.value->name()));
+    expectNoMappingToADeletedTopology();
+    return describe(config->vidToTopoMap(), [](auto const& entry) {
       return Kel::concat(entry.key, ':', entry.value->name());
     });
   }
