@@ -82,7 +82,7 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
   for (auto const& [vid, vlanConfig] : noStpVlanConfig()) {
     if (isActive(vlanConfig)) {
       handleActiveVlan(vlanConfig);
-      if (brTopoConfig()->vidToTopoMap(vid)) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+      Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
     }
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;
