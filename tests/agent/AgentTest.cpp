@@ -102,6 +102,29 @@ TEST_F(AgentTest, HandsEveryMountedEntityToACreatorThatBuildsAndStartsEverything
   EXPECT_EQ(machines(), built);
 }
 
+TEST_F(AgentTest, BindsTheInputsOfEachMachineBeforeItStartsIt) {
+  traceLevelsIs({8});
+  play("start");
+  std::string_view const steps[] = {
+      "::BrTopologyConfigSm::handleInitialized()",
+      "::StpPortModeConfigDirReactor::handleInput()",
+      "::StpStatusSm::handleInitialized()",
+      "::BrTopologyStatusSm::handleInitialized()",
+      "::BrTopologyStatusConfigSm::handleInitialized()",
+      "::StpInputConfigSm::handleInitialized()",
+      "::StpInputConfigDirReactor::handleInput()",
+      "::StpConfigSm::handleInitialized()",
+      "::BackupInterfaceAllSm::handleInitialized()",
+  };
+  std::vector<std::string_view> taken;
+  for (std::string const& trace : takeTraces()) {
+    for (std::string_view const step : steps) {
+      if (trace.ends_with(step)) taken.push_back(step);
+    }
+  }
+  EXPECT_THAT(taken, testing::ElementsAreArray(steps));
+}
+
 TEST_F(AgentTest, StartsHitlessOnlyAfterAHitlessReload) {
   struct Case {
     char const* restarted;
