@@ -23,7 +23,9 @@ std::vector<std::string> wordsOf(std::string_view line) {
   bool inQuotes = false;
   for (char const character : line) {
     if (!inQuotes && character == '#') break;
-    if (!inQuotes && std::isspace(static_cast<U8>(character))) {
+    U8 const code = character;
+    if (std::iscntrl(code) && !std::isspace(code)) refuse("expected text, not the byte ", code);
+    if (!inQuotes && std::isspace(code)) {
       inWord = false;
       continue;
     }
@@ -44,11 +46,18 @@ std::string asWord(std::string const& text) {
   return isPlain ? text : '"' + text + '"';
 }
 
+// The agent's own objects are no part of the database.
+bool canBeEntry(Kel::KelType const& type, Kel::KelType const& entryType) {
+  return type.construct && type.isA(entryType) &&
+         type.parameters.front() == entryType.parameters.front() &&
+         !type.fullName().starts_with(Switch::agentNamespace);
+}
+
 Kel::KelType const& entityTypeNamed(std::string_view name, Kel::KelAttr const& collection) {
   if (!collection.entityType) refuse(collection.name, " takes no type");
   std::vector<std::string_view> accepted;
   for (Kel::KelType const* const type : Kel::KelType::all()) {
-    if (!type->construct || !type->isA(collection.entityType())) continue;
+    if (!canBeEntry(*type, collection.entityType())) continue;
     if (type->fullName() == name) return *type;
     accepted.push_back(type->fullName());
   }
@@ -190,9 +199,16 @@ void ScenarioPlayer::set(Words words) {
   place.set(isReference ? target(words[1]) : words[1]);
 }
 
+// A name may have slashes and dots too, as "eth1/2.100" does.
+bool ScenarioPlayer::isPath(std::string_view text) const {
+  std::size_t const slash = text.find('/');
+  return slash != std::string_view::npos &&
+         host_.database()->root()->entityPtr().contains(text.substr(0, slash));
+}
+
 Kel::GenericValue ScenarioPlayer::target(std::string const& path) const {
   if (path.empty() || path == "None") return {};
-  if (path.find('/') == std::string::npos) {
+  if (!isPath(path)) {
     refuse("expected the path of the reference's target, or None, not \"", path, '"');
   }
   Place const place = at(path);
@@ -241,9 +257,8 @@ void ScenarioPlayer::expectValue(Place const& place, std::string const& text) {
   std::string const expected = attribute.canonicalText ? attribute.canonicalText(text) : text;
   Kel::GenericValue const actual = place.value();
   if (actual.text == expected) return;
-  bool const isPath =
-      attribute.kind == Kel::KelAttr::Kind::reference && text.find('.') != std::string::npos;
-  if (isPath && target(text).object == actual.object) return;
+  bool const isReference = attribute.kind == Kel::KelAttr::Kind::reference;
+  if (isReference && isPath(text) && target(text).object == actual.object) return;
   report(Outcome::failed,
          place.path() + ": expected " + asWord(expected) + ", found " + asWord(actual.text));
 }

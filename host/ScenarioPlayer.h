@@ -54,6 +54,7 @@ class ScenarioPlayer {
   void peer(Words words);
 
   Place at(std::string_view path) const { return Place::at(*host_.database(), path); }
+  bool isPath(std::string_view text) const;
   Kel::GenericValue target(std::string const& path) const;
   void expectAbsent(std::string const& path);
   void expectCount(Place const& place, std::size_t expected);

@@ -17,6 +17,7 @@ namespace Host {
 class Switch {
  public:
   static constexpr char const* agentName = "Velloc";
+  static constexpr char const* agentNamespace = "Stp::VellocAgent::";
   static constexpr char const* agentTypeName = "Stp::VellocAgent::Agent";
 
   struct StandardEntity {

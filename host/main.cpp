@@ -1,6 +1,8 @@
 #include <dlfcn.h>
+#include <link.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -102,7 +104,16 @@ struct Unload {
 };
 using Library = std::unique_ptr<void, Unload>;
 
+// The loader would die of a bus error on such a file. A library ends with its section headers.
+bool isCutShort(std::filesystem::path const& file) {
+  ElfW(Ehdr) header{};
+  std::ifstream(file, std::ios::binary).read(reinterpret_cast<char*>(&header), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) return false;
+  return std::filesystem::file_size(file) < header.e_shoff;
+}
+
 Library loadAgent(std::filesystem::path const& file) {
+  if (isCutShort(file)) refuse("cannot load the agent: ", file.string(), " is cut short");
   Library library(dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL));
   if (!library) refuse("cannot load the agent: ", dlerror());
   if (!Kel::KelType::find(Switch::agentTypeName)) {
@@ -132,7 +143,9 @@ Outcome play(Options const& options) {
   Switch host(std::cout);
   Outcome const outcome =
       ScenarioPlayer(host, std::cout, std::cerr).play(scenario, options.scenario);
-  if (scenario.bad()) refuse("cannot read ", options.scenario, ": ", std::strerror(errno));
+  if (scenario.bad() || std::ferror(stdin)) {
+    refuse("cannot read ", options.scenario, ": ", std::strerror(errno));
+  }
   return outcome;
 }
 

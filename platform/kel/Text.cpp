@@ -70,6 +70,7 @@ double doubleFromText(std::string_view text) {
 
 S64 signedFromText(std::string_view text, S64 min, S64 max) {
   if (auto const number = numberFromText(text, min, max)) return *number;
+  if (max == std::numeric_limits<S64>::max()) refuse(text, "a whole number");
   refuse(text, "a number from ", min, " to ", max);
 }
 
