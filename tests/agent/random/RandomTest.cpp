@@ -15,6 +15,7 @@ namespace RandomTest {
 namespace {
 
 constexpr std::size_t trialLength = 400;
+constexpr U32 usualChanges = 5000;
 
 U32 fromEnvironment(char const* name, U32 otherwise) {
   char const* const text = std::getenv(name);
@@ -53,7 +54,7 @@ void expectThorough(Coverage const& coverage) {
 class RandomTest : public testing::TestWithParam<U32> {};
 
 TEST_P(RandomTest, TheAgentKeepsTheRules) {
-  U32 const wantedChanges = fromEnvironment("VELLOC_CHANGES", 5000);
+  U32 const wantedChanges = fromEnvironment("VELLOC_CHANGES", usualChanges);
   Coverage coverage;
   for (U32 seed = fromEnvironment("VELLOC_SEED", GetParam()); coverage.changes < wantedChanges;
        ++seed) {
@@ -64,7 +65,7 @@ TEST_P(RandomTest, TheAgentKeepsTheRules) {
              << violation.scenario;
     }
   }
-  expectThorough(coverage);
+  if (wantedChanges >= usualChanges) expectThorough(coverage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomTest, testing::Values(1, 101, 201));

@@ -208,8 +208,10 @@ void Rules::expectPairs(Expectations& out) const {
 // It refuses a port whose number, or whose topology's VLAN, is out of range.
 bool Rules::mayReport(std::string_view error) const {
   if (error == Stp::PortNumber::rangeError) return true;
-  return error == VlanId::rangeError && (config_->topoConfig("Vl") || config_->topoConfig("Vl0") ||
-                                         config_->topoConfig("Vl70000"));
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (name.view().starts_with("Vl") && !vlanOf(*topology)) return error == VlanId::rangeError;
+  }
+  return false;
 }
 
 std::vector<std::string> Rules::mayChangeOnRestart() const {
