@@ -34,6 +34,7 @@ constexpr ChangeKind changeKinds[] = {
     {80, "advance {0|0.005|0.02|0.02|0.1}"},
     {30, "peer {forwarding|engine} {on|off|off}"},
     {20, "stop"},
+    {5, "set $cli.forceProtocolVersion $mode\nstop\nset $cli.forceProtocolVersion {rstp|mstp}"},
     {30, "start"},
 
     // Mode, readiness and the limit.
@@ -77,11 +78,13 @@ constexpr ChangeKind changeKinds[] = {
     {4, "set interface/status/eth/intf.intfStatus[$port].speed {0|3|4|10000}"},
 
     // Port modes. No interface is named by both inputs.
-    {10, "add stp/portMode/a type=Stp::PortModeConfig\n"
-         "set stp/portMode/a.portMode[{eth1|eth2|eth3}] {0|0|1|1|2}"},
+    {30, "add stp/portMode/a type=Stp::PortModeConfig\n"
+         "set stp/portMode/a.portMode[{eth1|eth2|eth3}] {0|0|0|1|1|2}"},
     {6, "add stp/portMode/b type=Stp::PortModeConfig\n"
         "set stp/portMode/b.portMode[{eth4|po1}] {0|0|1|1|77}"},
     {30, "del stp/portMode/{a|b}.portMode[$port]"},
+    {5, "add stp/portMode/a type=Stp::PortModeConfig\n"
+        "for M in 1..2: for P in 1..3: set stp/portMode/a.portMode[eth$P] $M"},
     {4, "del stp/portMode/{a|b}"},
 
     // The external input, and settings that both inputs may give.
@@ -104,11 +107,14 @@ constexpr ChangeKind changeKinds[] = {
          "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth1]"},
     {10, "add $cli.backupIntfConfig[eth4] backupIntfName=po1\n"
          "set $cli.backupToBackupIntfConfig[po1] $cli.backupIntfConfig[eth4]"},
-    {4, "del $cli.backupIntfConfig[eth1]\n"
+    {8, "{stop|advance 0}\n"
+        "del $cli.backupIntfConfig[eth1]\n"
         "del $cli.backupToBackupIntfConfig[eth2]\n"
         "del $cli.backupToBackupIntfConfig[eth3]"},
     {4, "del $cli.backupToBackupIntfConfig[po1]\n"
         "del $cli.backupIntfConfig[eth4]"},
+    {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},
+    {80, "set bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}] true"},
     {25, "set $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan] {true|true|false}"},
     {10, "del $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan]"},
     {20, "set $cli.backupIntfConfig[$primary].preemptionDelay {0|15|300}"},
@@ -152,6 +158,8 @@ constexpr ChangeKind setUpKinds[] = {
     {0, "for V in 1..2: add bridging/config.vlanConfig[$V0]\n"
         "for V in 1..2: for P in 1..4: set bridging/config.vlanConfig[$V0].intf[eth$P] true"},
     {0, "set bridging/config.vlanConfig[20].primaryVlan {0|10}"},
+    {0, "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth1]"},
 };
 // clang-format on
 

@@ -68,7 +68,7 @@ TEST_P(RandomTest, TheAgentKeepsTheRules) {
   if (wantedChanges >= usualChanges) expectThorough(coverage);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomTest, testing::Values(1, 101, 201));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomTest, testing::Values(1, 101, 201, 301));
 
 }  // namespace
 }  // namespace RandomTest

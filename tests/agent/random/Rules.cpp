@@ -178,8 +178,7 @@ void Rules::expectBackupState(Expectations& out, Topology const& topology,
     return expectState(out, "one side of a pair forwards", topology, intf, PortState::forwarding);
   }
 
-  // Between a pair and port mode 1, the one that wrote last holds.
-  if (portMode(intf) == 1) return;
+  if (isForcedOpen(*pair)) return;
   expectState(out, "the other side of a pair blocks", topology, intf, PortState::blocking);
 }
 
@@ -237,7 +236,13 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
 
   for (auto const& [name, topology] : config_->topoConfig()) {
     for (auto const& [intf, port] : topology->topoPortConfig()) {
-      if (mayChangeOnRestart(*topology, intf)) paths.push_back(portPath(name, port->name()));
+      std::string const path = portPath(name, port->name());
+      if (mayChangeOnRestart(*topology, intf)) paths.push_back(path);
+
+      // Until a start has linked a secondary, all its ports copy its own flush counters.
+      if (primaryOf(vlanOf(*topology)) && !decidingStatus(*topology, intf)) {
+        paths.push_back(path + ".fdbFlush");
+      }
     }
   }
   return paths;
@@ -251,7 +256,7 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
   // write after port mode 1.
   if (mode() == Stp::backup_) {
     auto const pair = configuredPairOf(intf);
-    return pair && (hasLostAnInterface(*pair) || portMode(intf) == 1);
+    return pair && (hasLostAnInterface(*pair) || isForcedOpen(*pair));
   }
 
   // A start forgets the modes of an input that has been removed.
@@ -375,6 +380,11 @@ Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf
 bool Rules::hasLostAnInterface(Stp::BackupIntfConfig const& pair) const {
   return past_.interfacesOnceMissing.contains(pair.name()) ||
          past_.interfacesOnceMissing.contains(pair.backupIntfName());
+}
+
+// Between a pair and port mode 1 on either of its sides, the one that wrote last holds.
+bool Rules::isForcedOpen(Stp::BackupIntfConfig const& pair) const {
+  return portMode(IntfId(pair.name())) == 1 || portMode(IntfId(pair.backupIntfName())) == 1;
 }
 
 // The preferred side if it is in the VLAN's topology, else the other; empty if neither is.
