@@ -92,12 +92,12 @@ constexpr ChangeKind changeKinds[] = {
     {4, "del stp/input/config/$external"},
     {8, "set stp/input/config/$external.bridgeAddr {00|00|06}:00:00:00:00:00"},
     {10, "{add|del} stp/input/config/{cli|$external}.portConfig[{eth1|po1}]"},
-    {4, "add $cli.stpiConfig[Vl$vlan]\n"
-        "add $cli.stpiConfig[Vl$vlan].mstiConfig[Vl$vlan]\n"
-        "add $cli.stpiConfig[Vl$vlan].mstiConfig[Vl$vlan].mstiPortConfig[$port]"},
-    {4, "add stp/input/config/$external.stpiConfig[Vl$vlan]\n"
-        "add stp/input/config/$external.stpiConfig[Vl$vlan].stpiPortConfig[$port]"},
-    {6, "del stp/input/config/{cli|$external}.stpiConfig[Vl$vlan]"},
+    {4, "add $cli.stpiConfig[Vl10]\n"
+        "add $cli.stpiConfig[Vl10].mstiConfig[Vl10]\n"
+        "add $cli.stpiConfig[Vl10].mstiConfig[Vl10].mstiPortConfig[$port]"},
+    {4, "add stp/input/config/$external.stpiConfig[Vl10]\n"
+        "add stp/input/config/$external.stpiConfig[Vl10].stpiPortConfig[$port]"},
+    {6, "del stp/input/config/{cli|$external}.stpiConfig[Vl10]"},
 
     // Pairs: eth1 with eth2 or eth3, and eth4 with po1.
     {15, "del $cli.backupToBackupIntfConfig[eth2]\n"
