@@ -4,6 +4,7 @@
 #include "agent/common/Trace.h"
 #include "backup/BackupPortStates.h"
 #include "platform/kel/Introspection.h"
+#include "platform/stp/Names.h"
 #include "topology-config/StpConfigSm.h"
 
 namespace Stp::VellocAgent {
@@ -71,6 +72,8 @@ void BackupIntfConfigSm::doCleanUp() {
   if (!inBackupMode()) return;
   TRACE(2, "BackupIntfConfigSm::doCleanUp primary ", primary(), " backup ", backup());
   for (auto const& [topoName, topo] : stpConfigSm_->brTopoConfig()->topoConfig()) {
+    // The trees of the mode before stay, and may be needed again, while the owner is not ready.
+    if (isStpInstanceName(topoName) || isPvstInstanceName(topoName)) continue;
     setPrimaryAndBackupPortStates(topo->topoPortConfig(primary()), topo->topoPortConfig(backup()),
                                   PortState::forwarding, PortState::forwarding, nullptr, {},
                                   traceLabel, topoName);

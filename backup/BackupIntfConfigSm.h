@@ -25,8 +25,8 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   void handleBackupPreferredVlans();
   void handleBackupPreferredVlans(Bridging::VlanId vid);
 
-  // For a pair that is dissolved: both interfaces forward everywhere. Merely destroying the machine
-  // leaves the ports as they are.
+  // For a pair that is dissolved: both interfaces forward wherever no spanning tree decides. Merely
+  // destroying the machine leaves the ports as they are.
   void doCleanUp();
 
   struct KelBackupIntfConfig : Kel::Reactor<BackupIntfConfigSm, BackupIntfConfig> {

@@ -65,6 +65,20 @@ TEST_F(PairMachineTest, SetsThePortsFromThePairsCreationToItsEnd) {
   EXPECT_EQ(activeVlans(), "no status");
 }
 
+TEST_F(PairMachineTest, DissolvedPairOpensNoPortOfASpanningTree) {
+  play(R"(
+    del bridging/config.vlanConfig[20]
+    for P in 1..3: del bridging/config.vlanConfig[10].intf[eth$P]
+    set bridging/config.vlanConfig[10].intf[eth2] true
+    set stp/input/config/cli.forceProtocolVersion rapidPvstp
+    advance 0.1
+    set bridging/topology/status.hardwareConfigured false
+    set stp/input/config/cli.forceProtocolVersion backup)");
+  pair();
+  merged->backupIntfConfigDel("eth1");
+  EXPECT_EQ(blocked(), "Vl10:eth2");
+}
+
 TEST_F(PairMachineTest, StatusKeepsNothingFromEarlier) {
   status->backupIntfStatusIs("eth1", "eth3")->backupActiveVlanIs(VlanId(99), true);
   pair();
