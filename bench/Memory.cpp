@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "platform/kel/Pool.h"
+
 namespace {
 
 std::size_t allocationCount = 0;
@@ -33,11 +35,11 @@ std::size_t statusBytes(std::string const& field) {
 
 namespace Bench {
 
-std::size_t allocations() { return allocationCount; }
+std::size_t allocations() { return allocationCount + Kel::Pool::instance().allocations(); }
 
 std::size_t heapBytes() {
   struct mallinfo2 const heap = mallinfo2();
-  return heap.uordblks + heap.hblkhd;
+  return heap.uordblks + heap.hblkhd + Kel::Pool::instance().bytesInUse();
 }
 
 std::size_t residentBytes() { return statusBytes("VmRSS:"); }

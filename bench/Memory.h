@@ -4,10 +4,10 @@
 
 namespace Bench {
 
-// The calls of `operator new` so far, in the whole process.
+// The blocks taken from the heap and from the runtime's pool so far, in the whole process.
 std::size_t allocations();
 
-// What is allocated and not yet freed, with the allocator's overhead.
+// What has been taken from either and not yet freed.
 std::size_t heapBytes();
 
 std::size_t residentBytes();

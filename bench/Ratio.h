@@ -44,7 +44,7 @@ Row timeRatio(std::string description, Measurement measured, Measurement yardsti
 Row memoryRatio(std::string description, Measurement measured, Measurement yardstick,
                 double target);
 
-// Calls of `operator new` per item: none, or for work with a fixed overhead, next to none.
+// Allocations per item: none, or for work with a fixed overhead, next to none.
 Row noAllocation(std::string description, Measurement measured, double tolerance = 0);
 
 // What the measurement passed to `Run::figureIs`.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/kel/Hash.h"
+#include "platform/kel/Pool.h"
 #include "platform/kel/Walk.h"
 
 namespace Kel {
@@ -196,7 +197,8 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     while (end >= (1U << bucketBits) + (1U << tailBits)) ++tailBits;
 
     U32 const newCapacity = (1U << bucketBits) + (1U << tailBits);
-    Slot* const slots = std::allocator<Slot>().allocate(newCapacity);
+    static_assert(alignof(Slot) <= Pool::alignment);
+    auto* const slots = static_cast<Slot*>(Pool::instance().allocate(newCapacity * sizeof(Slot)));
     std::uninitialized_default_construct_n(slots, newCapacity);
     layOut([slots](Slot& slot, Place place) { slots[place].moveFrom(slot); });
     release(std::exchange(slots_, slots), oldCapacity);
@@ -208,7 +210,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   static void release(Slot* slots, U32 capacity) {
     if (!slots) return;
     std::destroy_n(slots, capacity);
-    std::allocator<Slot>().deallocate(slots, capacity);
+    Pool::instance().release(slots, capacity * sizeof(Slot));
   }
 
   Slot* slots_ = nullptr;

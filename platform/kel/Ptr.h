@@ -73,6 +73,7 @@ class Ptr {
 
 template <class T, class... Args>
 Ptr<T> make(Args&&... args) {
+  static_assert(alignof(T) <= Pool::alignment);
   return Ptr<T>::adopt(new T(std::forward<Args>(args)...));
 }
 

@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "platform/kel/Pool.h"
 #include "platform/kel/Position.h"
 #include "platform/kel/String.h"
 #include "platform/kel/Types.h"
@@ -20,6 +21,11 @@ class PtrInterface : public Model::Origin {
   PtrInterface(PtrInterface const&) = delete;
   PtrInterface& operator=(PtrInterface const&) = delete;
   virtual ~PtrInterface() = default;
+
+  static void* operator new(std::size_t size) { return Pool::instance().allocate(size); }
+  static void operator delete(void* block, std::size_t size) {
+    Pool::instance().release(block, size);
+  }
 
   static KelType const& kelType();
   virtual KelType const& fwkType() const { return kelType(); }
