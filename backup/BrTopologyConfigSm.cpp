@@ -10,7 +10,7 @@ namespace Stp::VellocAgent {
 
 KEL_DEFINE_TYPE(BrTopologyConfigSm, KEL_OPERATIONS(handleInitialized, handleTopoConfig),
                 KEL_OPERATION(handleTopoConfig, Kel::String8),
-                KEL_OPERATION(handlePortModeConfig, Kel::String8));
+                KEL_OPERATION(doBreakLoops, Kel::String8));
 
 BrTopologyConfigSm::BrTopologyConfigSm(Kel::Activity activity,
                                        Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
@@ -18,7 +18,7 @@ BrTopologyConfigSm::BrTopologyConfigSm(Kel::Activity activity,
                                        Kel::Ptr<Status> const& stpStatus)
     : StateMachine(std::move(activity)),
       brTopoConfig_(this, brTopoConfig),
-      stpConfig_(stpConfig),
+      stpConfig_(this, stpConfig),
       stpStatus_(stpStatus) {
   if (HAS_INPUTS(brTopoConfig, stpConfig, stpStatus)) handleInitialized();
 }
@@ -57,13 +57,14 @@ void BrTopologyConfigSm::handleTopoConfig(Kel::String8 name) {
   }
 }
 
-void BrTopologyConfigSm::handlePortModeConfig(Kel::String8 intfName) {
+void BrTopologyConfigSm::doBreakLoops(Kel::String8 intfName) {
   TRACE_ENTRY(" intfName:", intfName);
   if (!initialized()) return;
   auto const pair = getBackupIntfConfig(stpConfig(), intfName);
   if (!pair) return;
+  PortModeConfig const* const modes = portModeConfig();
   for (Kel::String8 const& side : {pair->name(), pair->backupIntfName()}) {
-    if (portModeConfig()->portMode(side) == PortModeConfig::alwaysForwarding) return;
+    if (modes && modes->portMode(side) == PortModeConfig::alwaysForwarding) return;
   }
   for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(*pair);
 }

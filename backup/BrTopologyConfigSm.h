@@ -25,8 +25,9 @@ class BrTopologyConfigSm : public Kel::StateMachine {
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
-  // Port mode 1 makes both sides of a pair forward. When it ends, the pair decides again.
-  void handlePortModeConfig(Kel::String8 intfName);
+  // Both sides of a pair forward while one is in port mode 1, and if the backup arrives before it
+  // is known as one. When that ends, the interface's pair decides again.
+  void doBreakLoops(Kel::String8 intfName);
 
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {
     void onTopoConfig(Kel::Name name) override { owner().handleTopoConfig(name); }
@@ -34,12 +35,16 @@ class BrTopologyConfigSm : public Kel::StateMachine {
     void onRebound() override { onTopoConfig(); }
   };
 
+  struct KelStpConfig : Kel::Reactor<BrTopologyConfigSm, Config> {
+    void onBackupToBackupIntfConfig(Kel::String8 backup) override { owner().doBreakLoops(backup); }
+  };
+
   struct KelPortModeConfig : Kel::Reactor<BrTopologyConfigSm, PortModeConfig const> {
-    void onPortMode(Kel::String8 intfName) override { owner().handlePortModeConfig(intfName); }
+    void onPortMode(Kel::String8 intfName) override { owner().doBreakLoops(intfName); }
   };
 
   KEL_INPUT(KelBrTopoConfig, brTopoConfig);
-  KEL_READONLY(Kel::Ptr<Config>, stpConfig);
+  KEL_INPUT(KelStpConfig, stpConfig);
   KEL_READONLY(Kel::Ptr<Status>, stpStatus);
   KEL_INPUT(KelPortModeConfig, portModeConfig);
   KEL_CHILDREN(Kel::String8, TopologyConfigSm, topologyConfigSm);
