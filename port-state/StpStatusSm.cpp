@@ -31,7 +31,7 @@ StpStatusSm::StpStatusSm(Kel::Activity activity, Kel::Ptr<Status> const& stpStat
 }
 
 void StpStatusSm::handleInitialized() {
-  TRACE_ENTRY();
+  TRACE(8, "void Stp::VellocAgent::StpStatusSm::handleInitialized()");
   switchportModes_.notifierIs(switchIntfDataIs());
   handleMstiStatusSm();
   handlePortModeConfig();

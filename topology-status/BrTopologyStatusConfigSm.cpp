@@ -19,7 +19,7 @@ BrTopologyStatusConfigSm::BrTopologyStatusConfigSm(
 }
 
 void BrTopologyStatusConfigSm::handleInitialized() {
-  TRACE_ENTRY();
+  TRACE(8, "void Stp::VellocAgent::BrTopologyStatusConfigSm::handleInitialized()");
   handleTopoStatus();
 }
 

@@ -51,7 +51,7 @@ BrTopologyStatusSm::BrTopologyStatusSm(
 }
 
 void BrTopologyStatusSm::handleInitialized() {
-  TRACE_ENTRY();
+  TRACE(8, "void Stp::VellocAgent::BrTopologyStatusSm::handleInitialized()");
   handleTopo();
   if (!privateVlanData()) return;
   for (auto const& [secondary, primary] : privateVlanData()->secondaryTopologyMapping()) {
