@@ -38,7 +38,6 @@ class ActivityManager {
 
   // Simulated time stands still but for `runFor` and `simulatedTimeInc`. It is the default.
   // Switching never turns the clock back.
-  bool isSimulated() const { return simulated_; }
   void isSimulatedIs(bool simulated);
 
   // Lets simulated time pass without running anything, as a slow handler would.
