@@ -259,6 +259,14 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
     return pair && (hasLostAnInterface(*pair) || isForcedOpen(*pair));
   }
 
+  // An inactive primary that found no room gets its topology at a start, and its secondaries' ports
+  // begin to follow it.
+  Vlan const primary = primaryOf(vlanOf(topology));
+  if (primary && !isActive(primary) && !config_->topoConfig(topologyFor(primary)) &&
+      !isTrunk(intf)) {
+    return true;
+  }
+
   // A start forgets the modes of an input that has been removed.
   for (auto const& [name, input] : past_.portModeInputs) {
     if (!input->parent() && input->portMode(intf.stringValue())) return true;
@@ -323,6 +331,12 @@ bool Rules::isActive(Vlan const& vlan) const {
   return vlan && vlan->adminState() == Bridging::VlanAdminState::active;
 }
 
+bool Rules::isTrunk(IntfId const& intf) const {
+  auto const port = bridging_->switchIntfConfig(intf);
+  return port &&
+         port->switchportModeAndNativeVlan().switchportMode == Bridging::SwitchportMode::trunk;
+}
+
 // The bridge addresses between which a start would choose.
 std::vector<Quarn::EthAddr> Rules::addressesOnOffer() const {
   std::vector<Quarn::EthAddr> addresses;
@@ -355,11 +369,8 @@ Kel::Ptr<Stp::MstiPortStatus const> Rules::decidingStatus(Topology const& topolo
   Vlan const primary = primaryOf(vlanOf(topology));
   if (primary && !cli_->disabledVlan(primary->vlanId()) &&
       config_->topoConfig(topologyFor(primary))) {
-    auto const port = bridging_->switchIntfConfig(intf);
-    if (!port) return nullptr;
-    if (port->switchportModeAndNativeVlan().switchportMode != Bridging::SwitchportMode::trunk) {
-      name = concat("Vl", primary->vlanId());
-    }
+    if (!bridging_->switchIntfConfig(intf)) return nullptr;
+    if (!isTrunk(intf)) name = concat("Vl", primary->vlanId());
   }
   for (auto const& [instanceName, instance] : engine_->stpiStatus()) {
     if (auto const status = instance->mstiStatus(name)) {

@@ -70,6 +70,7 @@ class Rules {
   Vlan vlanOf(Topology const& topology) const;
   bool isInBrokenRing(Vlan const& vlan) const;
   bool isActive(Vlan const& vlan) const;
+  bool isTrunk(Quarn::IntfId const& intf) const;
   std::vector<Quarn::EthAddr> addressesOnOffer() const;
   bool isAtLimit() const;
   U32 portMode(Quarn::IntfId const& intf) const;
