@@ -66,7 +66,11 @@ void StpConfigSm::handleInitialized() {
   forceProtocolVersionIs(stpConfig()->forceProtocolVersion());
   stpConfig()->versionIs(forceProtocolVersion());
   doInitTopoConfigCreationNonce();
+
+  // The mode is built at the start even if the address is the one that an earlier run chose.
+  Quarn::EthAddr const earlierAddr = stpConfig()->bridgeAddr();
   doChooseBridgeAddr();
+  if (!earlierAddr.isZero() && earlierAddr == stpConfig()->bridgeAddr()) doBuildMode();
   for (auto const& [vid, secondary] : privateVlanLibState()->secondaryVlan()) {
     handleSecondaryVlan(vid);
   }
@@ -114,12 +118,16 @@ void StpConfigSm::doChooseBridgeAddr() {
   stpConfig()->bridgeAddrIs(newAddr);
   if (newAddr.isZero()) {
     TRACE(2, __PRETTY_FUNCTION__, " waiting for bridge addr");
-  } else {
-    if (!oldAddr.isZero() && oldAddr != newAddr) doRestartTrees();
-    handleVersion();
-    handleBackupIntfConfig();
+  } else if (oldAddr != newAddr) {
+    if (!oldAddr.isZero()) doRestartTrees();
+    doBuildMode();
   }
   vellocStatus()->bridgeAddrChangeCountInc(1U);
+}
+
+void StpConfigSm::doBuildMode() {
+  handleVersion();
+  handleBackupIntfConfig();
 }
 
 Quarn::EthAddr StpConfigSm::wantedBridgeAddr() const {

@@ -205,6 +205,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
 
   Quarn::EthAddr wantedBridgeAddr() const;
   void doRestartTrees();
+  void doBuildMode();
 
   void doEnterSharedTreeMode();
   void doEnterRapidPvstp();

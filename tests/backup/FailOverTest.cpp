@@ -109,6 +109,20 @@ TEST_F(FailOverTest, AFlappingPrimaryStartsItsDelayAgainButNeverLeavesThePairDar
   EXPECT_EQ(states(10), "--F");
 }
 
+TEST_F(FailOverTest, AChoiceOfTheSameBridgeAddressLeavesTheDelayRunning) {
+  leave("eth1", 10);
+  join("eth1", 10);
+  play(R"(
+    add stp/input/config/peer type=Stp::Input::ExternalConfig
+    set stp/input/config/peer.bridgeAddr 02:00:00:00:00:01
+    set bridging/config.bridgeMacAddr 02:00:00:00:00:02
+    expect stp/topology/status.bridgeAddrChangeCount 3
+    advance 2.9)");
+  EXPECT_EQ(states(10), "BFF backup");
+  play("advance 0.2");
+  EXPECT_EQ(states(10), "FBF primary");
+}
+
 TEST_F(FailOverTest, StoppingWritesNothingAndStartingDoesNotWait) {
   leave("eth1", 10);
   join("eth1", 10);
