@@ -22,9 +22,15 @@ StpInputConfigDirReactor::StpInputConfigDirReactor(Kel::Ptr<Kel::Dir const> cons
 void StpInputConfigDirReactor::onEntityPtr(Kel::Name name) {
   handleInput(name);
 
-  // An input that was ignored gets its turn when the bound one leaves.
-  auto const bound = stpConfigSm()->inSecondary();
-  if (bound && bound->name() == name && !isInDirectory(*bound)) handleInput();
+  // An input that was ignored gets its turn when the bound one leaves; without one, both machines
+  // let the bound one go.
+  auto bound = Kel::Ptr<Input::ExternalConfig const>(stpConfigSm()->inSecondary());
+  if (!bound || bound->name() != name || isInDirectory(*bound)) return;
+  handleInput();
+  if (stpConfigSm()->inSecondary() != bound) return;
+  TRACE(2, "External input ", name, " has gone");
+  stpConfigSm()->inSecondaryIs(nullptr);
+  stpInputConfigSm()->inSecondaryIs(nullptr);
 }
 
 void StpInputConfigDirReactor::handleInput() {

@@ -111,6 +111,15 @@ void StpConfigSm::handleInputBridgeAddr() {
   if (initialized()) doChooseBridgeAddr();
 }
 
+// An input that leaves takes its address with it.
+void StpConfigSm::inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input) {
+  bool const hadAddr = inSecondary() && !inSecondary()->bridgeAddr().isZero();
+  bool const isUnbinding = !input;
+  inSecondaryInputIs(std::move(input));
+  if (isUnbinding && hadAddr) handleInputBridgeAddr();
+}
+
+// A choice that keeps the address, and with it readiness, leaves the topologies alone.
 void StpConfigSm::doChooseBridgeAddr() {
   TRACE_ENTRY();
   Quarn::EthAddr const oldAddr = stpConfig()->bridgeAddr();

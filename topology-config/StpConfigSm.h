@@ -39,9 +39,8 @@ std::string_view stpModeString(Version version);
 // forwarding plane's limit.
 //
 // Shared topologies are written at once; VLANs are mapped a little later, from a backlog. Changes
-// that arrive while the machine is not `readyToRun` are caught up with when it becomes so. Bind an
-// external input before starting the machine, or its bridge address counts only from the next
-// choice on.
+// that arrive while the machine is not `readyToRun` are caught up with when it becomes so. The
+// bridge address is the bound external input's, if it has one, else the bridging configuration's.
 class StpConfigSm : public Kel::DeferredStateMachine {
  public:
   KEL_TYPE(StpConfigSm, Kel::DeferredStateMachine);
@@ -70,10 +69,9 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   void handleInputBridgeAddr();
   void doChooseBridgeAddr();
 
+  // Binding or unbinding an input that offers an address chooses the address at once.
   Input::ExternalConfig const* inSecondary() const { return inSecondaryInput(); }
-  void inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input) {
-    inSecondaryInputIs(std::move(input));
-  }
+  void inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input);
 
   // The mode, and the border between MST and per-VLAN regions: StpConfigSmMode.cpp.
   void handleVersionChange();
@@ -161,7 +159,9 @@ class StpConfigSm : public Kel::DeferredStateMachine {
 
   struct KelInSecondaryInput : Kel::Reactor<StpConfigSm, Input::ExternalConfig const> {
     void onBridgeAddr() override { owner().handleInputBridgeAddr(); }
-    void onFirstBound() override {}
+    void onFirstBound() override {
+      if (!notifier()->bridgeAddr().isZero()) onBridgeAddr();
+    }
     void onRebound() override { onBridgeAddr(); }
   };
 

@@ -179,6 +179,23 @@ TEST_F(ModeTest, IdentifiersGoOnAboveThoseThatSurvived) {
     expect bridging/topology/config.topoConfig[Vl20].defaultState blocking)");
 }
 
+TEST_F(ModeTest, AnExternalInputGivesItsAddressWhenItIsBoundAndTakesItWhenItGoes) {
+  start(rstp_, {10});
+  U32 const nonce = config->topoConfig("Cist")->nonce();
+  auto const peer = Kel::make<Input::ExternalConfig>("peer");
+  peer->bridgeAddrIs(Quarn::EthAddr::fromText("02:00:00:00:00:09"));
+  entity<Kel::Dir>("stp/input/config")->entityPtrPut(peer);
+  play(R"(
+    expect stp/config.bridgeAddr 02:00:00:00:00:09
+    expect stp/topology/status.bridgeAddrChangeCount 2)");
+  EXPECT_GT(config->topoConfig("Cist")->nonce(), nonce);
+
+  play(R"(
+    del stp/input/config/peer
+    expect stp/config.bridgeAddr 02:00:00:00:00:01
+    expect stp/topology/status.bridgeAddrChangeCount 3)");
+}
+
 TEST_F(ModeTest, MachineWithoutAnInputStaysIdle) {
   play(R"(
     del stp/topology/status
