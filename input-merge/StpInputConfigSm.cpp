@@ -74,6 +74,15 @@ void StpInputConfigSm::doCopyCounterUpdateRequest() {
       inPrimaryReq() ? inPrimaryReq()->counterUpdateRequestTime() : 0);
 }
 
+// A newly bound external input is no later request than the one merged, unless its time says so.
+void StpInputConfigSm::doTakeLaterCounterUpdateRequest() {
+  if (!canMergeSecondary()) return;
+  double const requested = inSecondary()->counterUpdateRequestTime();
+  if (requested > stpConfig()->counterUpdateRequestTime()) {
+    stpConfig()->counterUpdateRequestTimeIs(requested);
+  }
+}
+
 void StpInputConfigSm::inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input) {
   if (input == inSecondary_) return;
   inSecondary_ = std::move(input);

@@ -87,7 +87,7 @@ class StpInputConfigSm : public Kel::StateMachine {
     void onStpiConfig(Kel::Name name) override { owner().handleStpiConfigSecondary(name); }
     void onStpiConfig() override { owner().handleStpiConfigSecondary(); }
     void onRebound() override {
-      onCounterUpdateRequestTime();
+      owner().doTakeLaterCounterUpdateRequest();
       onRcvdInfoWhileReset();
       onPortConfig();
       onStpiConfig();
@@ -116,6 +116,7 @@ class StpInputConfigSm : public Kel::StateMachine {
 
   void doCopyGlobalSetting(Kel::AttributeId id);
   void doCopyCounterUpdateRequest();
+  void doTakeLaterCounterUpdateRequest();
   void doMergePrimaryCollections();
   void doRebindPrimary();
   void doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair);

@@ -175,14 +175,27 @@ TEST_F(SettingsTest, TheOtherSettingsAreCopiedNeitherOnAChangeNorAtTheStart) {
 }
 
 TEST_F(SettingsTest, TheLatestCounterUpdateRequestWins) {
-  cliReq->counterUpdateRequestTimeIs(10);
-  external()->counterUpdateRequestTimeIs(5);
-  startMerge();
-  EXPECT_EQ(merged->counterUpdateRequestTime(), 5);
+  // A start, and the binding of the external input, take the later of the two requests.
+  struct Case {
+    double cli, external, merged;
+  };
+  for (auto const& [cliTime, externalTime, mergedTime] :
+       {Case{10, 5, 10}, Case{5, 10, 10}, Case{10, 0, 10}, Case{0, 0, 0}}) {
+    cliReq->counterUpdateRequestTimeIs(cliTime);
+    external()->counterUpdateRequestTimeIs(externalTime);
+    startMerge();
+    EXPECT_EQ(merged->counterUpdateRequestTime(), mergedTime) << cliTime << ' ' << externalTime;
+  }
+
+  // Else the input that asked last, even for an earlier time.
   cliReq->counterUpdateRequestTimeIs(4);
   EXPECT_EQ(merged->counterUpdateRequestTime(), 4);
   external()->counterUpdateRequestTimeIs(3);
   EXPECT_EQ(merged->counterUpdateRequestTime(), 3);
+  merge->inSecondaryIs(nullptr);
+  cliReq->counterUpdateRequestTimeIs(6);
+  merge->inSecondaryIs(external());
+  EXPECT_EQ(merged->counterUpdateRequestTime(), 6);
 }
 
 TEST_F(SettingsTest, WithoutTheCommandLineTheyAreZeroAndTheExternalInputIsStillMerged) {
