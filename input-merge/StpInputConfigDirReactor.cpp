@@ -41,7 +41,15 @@ void StpInputConfigDirReactor::handleInput() {
 
 void StpInputConfigDirReactor::handleInput(Kel::String name) {
   TRACE_ENTRY(" for ", name);
-  if (!inputDir() || name == "cli" || name == "cliReq") return;
+  if (!inputDir()) return;
+  if (name == "cli") {
+    return stpInputConfigSm()->doMergeNewPrimary(
+        Kel::dynamicCast<Input::Config const>(inputDir()->entityPtr(name)));
+  }
+  if (name == "cliReq") {
+    return stpInputConfigSm()->doMergeNewPrimaryReq(
+        Kel::dynamicCast<Input::ConfigReq const>(inputDir()->entityPtr(name)));
+  }
   auto const input = Kel::dynamicCast<Input::ExternalConfig const>(inputDir()->entityPtr(name));
   if (!input) return;
 

@@ -8,8 +8,8 @@ class StpConfigSm;
 class StpInputConfigSm;
 
 // Finds the external input among the configuration inputs and binds both machines to it; nobody
-// else may bind them. They stay bound to an input that has left the directory until there is
-// another one, and any other is ignored while the bound one is there.
+// else may bind them. Any other is ignored while the bound one is there; when that leaves, the next
+// one is bound, or none. A command-line entity that is created anew is handed to the merge.
 class StpInputConfigDirReactor : public Kel::Dir::NotifieeConst {
  public:
   KEL_TYPE(StpInputConfigDirReactor, Kel::Component);

@@ -74,13 +74,32 @@ void StpInputConfigSm::doCopyCounterUpdateRequest() {
       inPrimaryReq() ? inPrimaryReq()->counterUpdateRequestTime() : 0);
 }
 
-// A newly bound external input is no later request than the one merged, unless its time says so.
+// A binding or a start takes the external input's request only if it is later than the merged one.
 void StpInputConfigSm::doTakeLaterCounterUpdateRequest() {
   if (!canMergeSecondary()) return;
   double const requested = inSecondary()->counterUpdateRequestTime();
   if (requested > stpConfig()->counterUpdateRequestTime()) {
     stpConfig()->counterUpdateRequestTimeIs(requested);
   }
+}
+
+// The old entity's machines go first, so that the new one's entries of the same names replace
+// theirs; the external input then takes the ports that the new entity lacks.
+void StpInputConfigSm::doMergeNewPrimary(Kel::Ptr<Input::Config const> input) {
+  if (!input || input == inPrimary()) return;
+  TRACE(6, "StpInputConfigSm::doMergeNewPrimary ", input->name());
+  portConfigSmDelAll();
+  stpiConfigSmDelAll();
+  backupIntfConfigSmDelAll();
+  inPrimaryIs(std::move(input));
+  handleInSecondary();
+}
+
+void StpInputConfigSm::doMergeNewPrimaryReq(Kel::Ptr<Input::ConfigReq const> input) {
+  if (!input || input == inPrimaryReq()) return;
+  TRACE(6, "StpInputConfigSm::doMergeNewPrimaryReq ", input->name());
+  inPrimaryReqIs(std::move(input));
+  doTakeLaterCounterUpdateRequest();
 }
 
 void StpInputConfigSm::inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input) {

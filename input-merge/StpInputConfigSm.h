@@ -30,6 +30,11 @@ class StpInputConfigSm : public Kel::StateMachine {
   // Binds the external input, or none. What an earlier one wrote stays.
   void inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input);
 
+  // A command-line entity that replaces the one merged so far is merged as at a start. None leaves
+  // everything as it is.
+  void doMergeNewPrimary(Kel::Ptr<Input::Config const> input);
+  void doMergeNewPrimaryReq(Kel::Ptr<Input::ConfigReq const> input);
+
   void handleInitialized();
   void handleInSecondary();
   void handleCounterUpdateRequestTimeSecondary();
