@@ -90,6 +90,14 @@ constexpr ChangeKind changeKinds[] = {
     // The external input, and settings that both inputs may give.
     {3, "add stp/input/config/$external type=Stp::Input::ExternalConfig"},
     {4, "del stp/input/config/$external"},
+    {2, "del stp/input/config/$external\n"
+        "add stp/input/config/$external type=Stp::Input::ExternalConfig\n"
+        "set stp/input/config/$external.bridgeAddr {00|06}:00:00:00:00:00"},
+    {2, "del $cli\n"
+        "add $cli type=Stp::Input::Config\n"
+        "set $cli.forceProtocolVersion $mode"},
+    {2, "del stp/input/config/cliReq\n"
+        "add stp/input/config/cliReq type=Stp::Input::ConfigReq"},
     {8, "set stp/input/config/$external.bridgeAddr {00|00|06}:00:00:00:00:00"},
     {10, "{add|del} stp/input/config/{cli|$external}.portConfig[{eth1|po1}]"},
     {4, "add $cli.stpiConfig[Vl10]\n"

@@ -56,6 +56,9 @@ Rules::Rules(Host::Switch const& host)
       inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
 
 void Rules::observe() {
+  // The command line's configuration may be created anew.
+  if (auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli")) cli_ = cli;
+
   U32 const limit = reported_->maximumTopologiesSupported();
   if (!host_.agent()) {
     past_ = Past();
