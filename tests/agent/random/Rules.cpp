@@ -89,9 +89,6 @@ void Rules::observe() {
   for (auto const& [name, input] : portModeDir_->entityPtr()) {
     past_.portModeInputs[name] = Kel::dynamicCast<Stp::PortModeConfig>(input);
   }
-  for (auto const& [name, input] : inputDir_->entityPtr()) {
-    if (Kel::dynamicCast<Stp::Input::ExternalConfig>(input)) past_.hadExternalInput = true;
-  }
 }
 
 bool Rules::apply() const {
@@ -222,9 +219,10 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
   // A start gives the room that a risen limit has left to the VLANs that wait.
   if (!past_.unmappedSinceLimitRose.empty()) return everything;
 
-  // An external input's address is taken up late and outlasts the input, and a start chooses anew.
+  // Of two external inputs, a start binds the first in the directory's order, which need not be the
+  // one that is bound now.
   for (Quarn::EthAddr const& address : addressesOnOffer()) {
-    if (past_.hadExternalInput && address != merged_->bridgeAddr()) return everything;
+    if (address != merged_->bridgeAddr()) return everything;
   }
 
   // An inactive primary gets an empty topology for its secondaries' sake, and keeps it when they

@@ -99,7 +99,6 @@ class Rules {
     std::set<VlanId> primaries;
     std::set<Kel::String8> interfacesOnceMissing;
     std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
-    bool hadExternalInput = false;
   };
   Past past_;
 };
