@@ -1,6 +1,7 @@
 #include "tests/agent/random/Rules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace RandomTest {
 
@@ -221,8 +222,9 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
 
   // Of two external inputs, a start binds the first in the directory's order, which need not be the
   // one that is bound now.
-  for (Quarn::EthAddr const& address : addressesOnOffer()) {
-    if (address != merged_->bridgeAddr()) return everything;
+  std::vector<Quarn::EthAddr> const offered = addressesOnOffer();
+  if (std::adjacent_find(offered.begin(), offered.end(), std::not_equal_to<>()) != offered.end()) {
+    return everything;
   }
 
   // An inactive primary gets an empty topology for its secondaries' sake, and keeps it when they
