@@ -11,17 +11,18 @@ namespace Stp::VellocAgent {
 class TopologyConfigSm;
 
 // Keeps one `TopologyConfigSm` for every backup topology of the topology configuration, and lets it
-// shut down when its topology goes. Stopping this machine leaves every port state as it is.
-class BrTopologyConfigSm : public Kel::StateMachine {
+// shut down when its topology goes. Stopping this machine leaves every port state as it is. It is
+// started once the port modes are known, so that it never blocks a port in port mode 1.
+class BrTopologyConfigSm : public Kel::DeferredStateMachine {
  public:
-  KEL_TYPE(BrTopologyConfigSm, Kel::StateMachine);
+  KEL_TYPE(BrTopologyConfigSm, Kel::DeferredStateMachine);
   KEL_BUILT_FROM(kelFwkActivity, brTopoConfig, stpConfig, stpStatus);
 
   BrTopologyConfigSm(Kel::Activity activity,
                      Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
                      Kel::Ptr<Config> const& stpConfig, Kel::Ptr<Status> const& stpStatus);
 
-  void handleInitialized();
+  void handleInitialized() override;
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
