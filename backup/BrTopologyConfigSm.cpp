@@ -61,10 +61,6 @@ void BrTopologyConfigSm::doBreakLoops(Kel::String8 intfName) {
   if (!initialized()) return;
   auto const pair = getBackupIntfConfig(stpConfig(), intfName);
   if (!pair) return;
-  PortModeConfig const* const modes = portModeConfig();
-  for (Kel::String8 const& side : {pair->name(), pair->backupIntfName()}) {
-    if (modes && modes->portMode(side) == PortModeConfig::alwaysForwarding) return;
-  }
   for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(*pair);
 }
 

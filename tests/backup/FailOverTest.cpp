@@ -217,6 +217,12 @@ TEST_F(FailOverTest, APortInPortModeOneForwardsWhateverItsPairDecides) {
   play("set stp/portMode/test.portMode[eth1] 1");
   configure("backupPreferredVlans[20] true");
   EXPECT_EQ(states(20), "FFF backup");
+
+  // A side whose mode ends blocks again, while the other is still held forwarding.
+  play("set stp/portMode/test.portMode[eth2] 1");
+  EXPECT_EQ(states(10), "FFF primary");
+  play("del stp/portMode/test.portMode[eth2]");
+  EXPECT_EQ(states(10), "FBF primary");
 }
 
 TEST_F(FailOverTest, APairThatWasRemovedWhileTheAgentWasStoppedBlocksNoMore) {
