@@ -36,7 +36,7 @@ class TopologyConfigSm : public Kel::StateMachine {
   // other side does.
   void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
 
-  // If both sides of the pair forward, blocks one of them now, whatever delay is running.
+  // If both sides of the pair forward, decides the pair again now, whatever delay is running.
   void doBreakLoop(BackupIntfConfig const& pair);
 
   // Blocks every pair and takes the VLAN out of the pairs' status.
