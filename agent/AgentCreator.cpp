@@ -62,6 +62,7 @@ void AgentCreator::handleInitialized() {
   stpPortModeConfigDirReactorIs(stpPortModeDir(), stpStatusSm(), brTopoStatusSm(),
                                 brTopoStatusConfigSm(), brTopoConfigSm());
 
+  brTopoConfigSm()->initializedIs(true);
   stpStatusSm()->initializedIs(true);
   brTopoStatusSm()->initializedIs(true);
   brTopoStatusConfigSm()->initializedIs(true);

@@ -6,6 +6,7 @@
 #include "platform/kel/Introspection.h"
 #include "platform/stp/Names.h"
 #include "topology-config/StpConfigSm.h"
+#include "topology-status/BrTopologyStatusConfigSm.h"
 
 namespace Stp::VellocAgent {
 
@@ -91,7 +92,8 @@ void BackupIntfConfigSm::doUpdateStates(Bridging::Topology::TopoConfig& topo, Vl
   topoPrimaryAndBackupStates(backupIntfConfig(), topo.name(), primaryState, backupState);
   setPrimaryAndBackupPortStates(topo.topoPortConfig(primary()), topo.topoPortConfig(backup()),
                                 primaryState, backupState, backupIntfStatus(), vid, traceLabel,
-                                topo.name());
+                                topo.name(),
+                                stpConfigSm_->brTopoStatusConfigSm()->portModeConfig().get());
 }
 
 }  // namespace Stp::VellocAgent

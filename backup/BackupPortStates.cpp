@@ -25,6 +25,11 @@ void recordActiveSide(BackupIntfStatus& status, Bridging::VlanId vid, bool prima
   }
 }
 
+PortState heldState(TopoPortConfig const& port, PortState state, PortModeConfig const* modes) {
+  bool const isHeld = modes && modes->portMode(port.name()) == PortModeConfig::alwaysForwarding;
+  return isHeld ? PortState::forwarding : state;
+}
+
 }  // namespace
 
 void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
@@ -48,22 +53,23 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<TopoPortConfig> const& primary,
                                    Kel::Ptr<TopoPortConfig> const& backup, PortState primaryState,
                                    PortState backupState, Kel::Ptr<BackupIntfStatus> const& status,
                                    Bridging::VlanIdOrNone vlanIdOrNone, Kel::String8 const& caller,
-                                   Kel::String8 const& topoName) {
+                                   Kel::String8 const& topoName, PortModeConfig const* portModes) {
   bool const bothBlock = primaryState == PortState::blocking && backupState == PortState::blocking;
   PortState const loneState = bothBlock ? PortState::blocking : PortState::forwarding;
 
   if (primary && backup) {
-    updateTopoPortConfigState(primary, primaryState, caller, topoName);
-    updateTopoPortConfigState(backup, backupState, caller, topoName);
+    updateTopoPortConfigState(primary, heldState(*primary, primaryState, portModes), caller,
+                              topoName);
+    updateTopoPortConfigState(backup, heldState(*backup, backupState, portModes), caller, topoName);
     TRACE(2, caller, " primary ", primary->intfId(), " ", primaryState, " backup ",
           backup->intfId(), " ", backupState, " topo ", topoName);
   } else if (primary) {
     primaryState = loneState;
-    primary->stateIs(loneState);
+    primary->stateIs(heldState(*primary, loneState, portModes));
     TRACE(2, caller, " primary ", primary->intfId(), " backup None topo ", topoName);
   } else if (backup) {
     backupState = loneState;
-    backup->stateIs(loneState);
+    backup->stateIs(heldState(*backup, loneState, portModes));
     TRACE(2, caller, " primary None backup ", backup->intfId(), " topo ", topoName);
   }
 

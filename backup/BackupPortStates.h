@@ -6,6 +6,7 @@
 
 #include "platform/bridging/Topology.h"
 #include "platform/stp/Config.h"
+#include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
 
 namespace Stp::VellocAgent {
@@ -24,14 +25,16 @@ void updateTopoPortConfigState(Kel::Ptr<Bridging::Topology::TopoPortConfig> cons
 
 // Writes the pair's port entries in one topology, the primary's first. Either may be missing: a
 // port without its partner forwards, unless both states are blocking. Given a status, which needs
-// the topology's VLAN, records there which side now forwards.
+// the topology's VLAN, records there which side the pair lets forward. Given the port modes, a side
+// in port mode 1 is written forwarding, whatever the pair decides for it.
 void setPrimaryAndBackupPortStates(Kel::Ptr<Bridging::Topology::TopoPortConfig> const& primary,
                                    Kel::Ptr<Bridging::Topology::TopoPortConfig> const& backup,
                                    Bridging::Topology::PortState primaryState,
                                    Bridging::Topology::PortState backupState,
                                    Kel::Ptr<BackupIntfStatus> const& status,
                                    Bridging::VlanIdOrNone vlanIdOrNone, Kel::String8 const& caller,
-                                   Kel::String8 const& topoName);
+                                   Kel::String8 const& topoName,
+                                   PortModeConfig const* portModes = nullptr);
 
 // The pair of which the interface is the primary, else the one of which it is the backup, or none.
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,

@@ -53,6 +53,9 @@ class BackupTopologyStatusSm : public Kel::StateMachine {
    public:
     Quarn::IntfId intfId() const { return notifier() ? notifier()->intfId() : Quarn::IntfId(); }
 
+    // How far one activation of a sweep has come.
+    enum class Progress { complete, paused, failed };
+
     void triggerMacMove();
     void processMacMove();
 
@@ -64,7 +67,7 @@ class BackupTopologyStatusSm : public Kel::StateMachine {
 
     Kel::Ptr<BackupIntfConfig const> pairIfForwarding() const;
     bool moveRoutedAddr(BackupIntfConfig const& pair);
-    bool moveBurst(BackupIntfConfig const& pair);
+    Progress moveBurst(BackupIntfConfig const& pair);
     void continueAfter(U16 milliseconds);
     void endSweep();
 

@@ -1,11 +1,22 @@
 // When a port's MAC moves go out, and for which addresses.
 
+#include <algorithm>
+
 #include "backup/BackupPortStates.h"
 #include "backup/BackupTopologyStatusSm.h"
 
 namespace Stp::VellocAgent {
 
 using Watcher = BackupTopologyStatusSm::KelTopoPortStatusWatcher;
+using Progress = Watcher::Progress;
+
+namespace {
+
+// However short the pause between bursts, a frame that has failed waits this long to be tried
+// again, so that a port without its socket does not keep the loop busy.
+constexpr U16 failedSendRetryMilliseconds = 10;
+
+}  // namespace
 
 // A port that stops forwarding changes nothing here: the next activation finds out.
 void Watcher::triggerMacMove() {
@@ -25,10 +36,16 @@ void Watcher::processMacMove() {
     return;
   }
   bool const isUnderWay = macMoveBookMark_ || moveRoutedAddr(*pair);
-  if (isUnderWay && moveBurst(*pair)) {
-    endSweep();
-  } else {
-    continueAfter(pair->interMacMoveBurstDelay());
+  switch (isUnderWay ? moveBurst(*pair) : Progress::failed) {
+    case Progress::complete:
+      endSweep();
+      break;
+    case Progress::paused:
+      continueAfter(pair->interMacMoveBurstDelay());
+      break;
+    case Progress::failed:
+      continueAfter(std::max(pair->interMacMoveBurstDelay(), failedSendRetryMilliseconds));
+      break;
   }
 }
 
@@ -44,21 +61,24 @@ bool Watcher::moveRoutedAddr(BackupIntfConfig const& pair) {
   return !status || owner().sendMacMove(intfId(), status->routedAddr(), pair.dstMacAddress());
 }
 
-// True at the end of the mirror. Otherwise leaves the bookmark on the first entry not yet handled.
-// An entry that needs no frame counts against the burst all the same.
-bool Watcher::moveBurst(BackupIntfConfig const& pair) {
+// Short of the end of the mirror, leaves the bookmark on the first entry not yet handled. An entry
+// that needs no frame counts against the burst all the same.
+Progress Watcher::moveBurst(BackupIntfConfig const& pair) {
   Quarn::IntfId const port = intfId();
   Quarn::IntfId const primary(pair.name());
   Quarn::IntfId const backup(pair.backupIntfName());
   auto const& mirror = owner().fdbTable();
 
   auto entry = macMoveBookMark_ ? mirror.startAtHash(*macMoveBookMark_) : mirror.begin();
+  bool hasFailed = false;
   for (U16 budget = pair.macMoveBurst(); entry && budget > 0; ++entry, --budget) {
     if (entry->value == primary || entry->value == backup) continue;
-    if (!owner().sendMacMove(port, entry->key, pair.dstMacAddress())) break;
+    hasFailed = !owner().sendMacMove(port, entry->key, pair.dstMacAddress());
+    if (hasFailed) break;
   }
-  if (entry) macMoveBookMark_ = entry->key;
-  return !entry;
+  if (!entry) return Progress::complete;
+  macMoveBookMark_ = entry->key;
+  return hasFailed ? Progress::failed : Progress::paused;
 }
 
 void Watcher::continueAfter(U16 milliseconds) {

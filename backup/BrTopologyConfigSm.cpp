@@ -16,16 +16,15 @@ BrTopologyConfigSm::BrTopologyConfigSm(Kel::Activity activity,
                                        Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
                                        Kel::Ptr<Config> const& stpConfig,
                                        Kel::Ptr<Status> const& stpStatus)
-    : StateMachine(std::move(activity)),
+    : DeferredStateMachine(std::move(activity)),
       brTopoConfig_(this, brTopoConfig),
       stpConfig_(this, stpConfig),
       stpStatus_(stpStatus) {
-  if (HAS_INPUTS(brTopoConfig, stpConfig, stpStatus)) handleInitialized();
+  HAS_INPUTS(brTopoConfig, stpConfig, stpStatus);
 }
 
 void BrTopologyConfigSm::handleInitialized() {
   TRACE_ENTRY();
-  initializedIs(true);
   handleTopoConfig();
 }
 
@@ -62,10 +61,6 @@ void BrTopologyConfigSm::doBreakLoops(Kel::String8 intfName) {
   if (!initialized()) return;
   auto const pair = getBackupIntfConfig(stpConfig(), intfName);
   if (!pair) return;
-  PortModeConfig const* const modes = portModeConfig();
-  for (Kel::String8 const& side : {pair->name(), pair->backupIntfName()}) {
-    if (modes && modes->portMode(side) == PortModeConfig::alwaysForwarding) return;
-  }
   for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(*pair);
 }
 

@@ -11,22 +11,24 @@ namespace Stp::VellocAgent {
 class TopologyConfigSm;
 
 // Keeps one `TopologyConfigSm` for every backup topology of the topology configuration, and lets it
-// shut down when its topology goes. Stopping this machine leaves every port state as it is.
-class BrTopologyConfigSm : public Kel::StateMachine {
+// shut down when its topology goes. Stopping this machine leaves every port state as it is. It is
+// started once the port modes are known, so that it never blocks a port in port mode 1.
+class BrTopologyConfigSm : public Kel::DeferredStateMachine {
  public:
-  KEL_TYPE(BrTopologyConfigSm, Kel::StateMachine);
+  KEL_TYPE(BrTopologyConfigSm, Kel::DeferredStateMachine);
   KEL_BUILT_FROM(kelFwkActivity, brTopoConfig, stpConfig, stpStatus);
 
   BrTopologyConfigSm(Kel::Activity activity,
                      Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
                      Kel::Ptr<Config> const& stpConfig, Kel::Ptr<Status> const& stpStatus);
 
-  void handleInitialized();
+  void handleInitialized() override;
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
   // Both sides of a pair forward while one is in port mode 1, and if the backup arrives before it
-  // is known as one. When that ends, the interface's pair decides again.
+  // is known as one. When either side's mode changes, or the backup becomes known, the pair decides
+  // again for each side that is not in port mode 1.
   void doBreakLoops(Kel::String8 intfName);
 
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {

@@ -62,7 +62,7 @@ void BrTopologyStatusSm::reconcileBackupTopologyStatusSm(Kel::String8 const& nam
   backupTopologyStatusSmIs(name, status, stpConfig(), ethIntfStatusDir(), crumBridgingStatus());
 }
 
-// Until the FDB table is found, every call tries again.
+// Until the FDB table is found, every call tries again, and so does the retry timer.
 void BrTopologyStatusSm::doInitBackup() {
   TRACE_ENTRY();
   if (crumBridgingStatus()) return;
@@ -73,10 +73,20 @@ void BrTopologyStatusSm::doInitBackup() {
       mount, KernelNetInfo::Status::path(defaultNamespace()), KelCrum::MountInfo::passiveReader));
   openPacketSockets();
 
-  if (!crumBridgingStatus()) return;
+  if (!crumBridgingStatus()) {
+    TRACE(2, "Waiting for the FDB table ", fdbTablePath);
+    fdbTableRetryTimer_.timeMinIs(Kel::now() + fdbTableRetryDelay);
+    return;
+  }
+  fdbTableRetryTimer_.timeMinIs(Kel::endOfTime);
   for (auto const& [name, machine] : backupTopologyStatusSm()) {
     reconcileBackupTopologyStatusSm(name);
   }
+}
+
+void BrTopologyStatusSm::handleFdbTableRetry() {
+  TRACE_ENTRY();
+  if (!backupTopologyStatusSm().empty()) doInitBackup();
 }
 
 void BrTopologyStatusSm::openPacketSockets() {
@@ -98,6 +108,7 @@ void BrTopologyStatusSm::openPacketSockets() {
 
 void BrTopologyStatusSm::doShutBackup() {
   TRACE_ENTRY();
+  fdbTableRetryTimer_.timeMinIs(Kel::endOfTime);
   KelCrum::Mount mount = preparedMount(entityMgr());
   if (crumBridgingStatusDel()) mount.doUnmount(fdbTablePath);
   if (ethDevPamManager()) ethDevPamManager()->enabledIs(false);

@@ -89,7 +89,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
   setPrimaryAndBackupPortStates(
       port(pair->name()), port(isPrimary ? pair->backupIntfName() : name), primaryState,
       backupState, isPrimary ? stpStatus()->backupIntfStatus(name) : statusOfBackup(name),
-      backupInstanceNameToVlanId(topology), callerLabel, topology);
+      backupInstanceNameToVlanId(topology), callerLabel, topology, portModes());
 }
 
 void TopologyConfigSm::doBreakLoop(BackupIntfConfig const& pair) {
@@ -133,6 +133,10 @@ Kel::Seconds TopologyConfigSm::admissionDelay(Kel::String8 const& name) const {
   TopoPortState backupState{};
   topoPrimaryAndBackupStates(pair, topologyConfig()->name(), primaryState, backupState);
   return primary->state() == primaryState ? 0 : pair->preemptionDelay() * millisecond;
+}
+
+PortModeConfig const* TopologyConfigSm::portModes() const {
+  return brTopologyConfigSm() ? brTopologyConfigSm()->portModeConfig() : nullptr;
 }
 
 Kel::Ptr<BackupIntfStatus> TopologyConfigSm::statusOfBackup(Kel::String8 const& name) const {

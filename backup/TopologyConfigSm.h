@@ -5,6 +5,7 @@
 #include "platform/kel/Clock.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
+#include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
 
 namespace Stp::VellocAgent {
@@ -31,10 +32,11 @@ class TopologyConfigSm : public Kel::StateMachine {
   void handlePortConfigArrival(Quarn::IntfId intf);
   void handlePortConfigDeparture(Quarn::IntfId intf);
 
-  // Writes both sides of the port's pair; with `shutdown`, neither forwards.
+  // Writes both sides of the port's pair, where a side in port mode 1 forwards; with `shutdown`, no
+  // other side does.
   void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
 
-  // If both sides of the pair forward, blocks one of them now, whatever delay is running.
+  // If both sides of the pair forward, decides the pair again now, whatever delay is running.
   void doBreakLoop(BackupIntfConfig const& pair);
 
   // Blocks every pair and takes the VLAN out of the pairs' status.
@@ -84,6 +86,7 @@ class TopologyConfigSm : public Kel::StateMachine {
   Kel::Ptr<Bridging::Topology::TopoPortConfig> port(Kel::String8 const& name) const;
   Kel::Seconds admissionDelay(Kel::String8 const& name) const;
   Kel::Ptr<BackupIntfStatus> statusOfBackup(Kel::String8 const& name) const;
+  PortModeConfig const* portModes() const;
 };
 
 }  // namespace Stp::VellocAgent

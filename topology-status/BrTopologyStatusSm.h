@@ -5,6 +5,7 @@
 #include "platform/database/EntityManager.h"
 #include "platform/interface/IntfStatus.h"
 #include "platform/interface/PacketAccess.h"
+#include "platform/kel/ActivityManager.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/private-vlan/LibState.h"
 #include "platform/shared-table/BridgingStatus.h"
@@ -61,7 +62,10 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void doPortConfigChange(Kel::String8 intfName);
 
   // The FDB table and the packet sockets are held only while there are backup topologies.
+  // Until the FDB table is found, the bring-up is tried again every `fdbTableRetryDelay`.
+  static constexpr Kel::Seconds fdbTableRetryDelay = 1;
   void handleCrumFdbEntry(Bridging::HostKey key);
+  void handleFdbTableRetry();
   void doInitBackup();
   void doShutBackup();
 
@@ -196,6 +200,8 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void openPacketSockets();
 
   Kel::Input<KelEthDevPamCollection> ethDevPamCollection_{this};
+  Kel::Input<Kel::Timer<&BrTopologyStatusSm::handleFdbTableRetry>> fdbTableRetryTimer_{
+      this, Kel::activityManager()->clock()};
 };
 
 }  // namespace Stp::VellocAgent

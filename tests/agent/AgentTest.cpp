@@ -93,7 +93,7 @@ TEST_F(AgentTest, HandsEveryMountedEntityToACreatorThatBuildsAndStartsEverything
   auto const built = machines();
   EXPECT_EQ(built.size(), 12);
   for (char const* const name :
-       {"stpStatusSm", "brTopoStatusSm", "brTopoStatusConfigSm", "stpConfigSm"}) {
+       {"brTopoConfigSm", "stpStatusSm", "brTopoStatusSm", "brTopoStatusConfigSm", "stpConfigSm"}) {
     EXPECT_EQ(Kel::GenericIf(*tree.get(name)).get("initialized")->text, "true") << name;
   }
 
@@ -106,8 +106,8 @@ TEST_F(AgentTest, BindsTheInputsOfEachMachineBeforeItStartsIt) {
   traceLevelsIs({8});
   play("start");
   std::string_view const steps[] = {
-      "::BrTopologyConfigSm::handleInitialized()",
       "::StpPortModeConfigDirReactor::handleInput()",
+      "::BrTopologyConfigSm::handleInitialized()",
       "::StpStatusSm::handleInitialized()",
       "::BrTopologyStatusSm::handleInitialized()",
       "::BrTopologyStatusConfigSm::handleInitialized()",

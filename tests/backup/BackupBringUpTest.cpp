@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 
 #include "platform/interface/EthDevPamManager.h"
@@ -113,6 +114,35 @@ TEST_F(BackupBringUpTest, MachinesBuiltWithoutTheTableStartEmptyAndAreRebuiltWhe
   EXPECT_EQ(sockets, parent().ethDevPamCollection());
   learn({3});
   EXPECT_THAT(mirror(), SizeIs(3));
+}
+
+TEST_F(BackupBringUpTest, ATableThatAppearsLaterIsLookedForEverySecond) {
+  auto const waits = [&] {
+    return std::ranges::count_if(takeTraces(), [](std::string const& trace) {
+      return trace.starts_with("Waiting for the FDB table");
+    });
+  };
+  traceLevelsIs({2});
+  play("del bridging/status");
+  report();
+  portIs("eth2", "forwarding");
+  host.advance(2.5);
+  EXPECT_EQ(waits(), 3);
+
+  play("add bridging/status type=Crum::Bridging::Status");
+  learn({1, 2});
+  EXPECT_THAT(movedWithin(1), UnorderedElementsAre(1, 2));
+  EXPECT_EQ(machine().crumBridgingStatus(), fdb());
+  host.advance(2);
+  EXPECT_EQ(waits(), 0);
+
+  withdraw("Bkup10");
+  play("del bridging/status");
+  report();
+  withdraw("Bkup10");
+  takeTraces();
+  host.advance(2);
+  EXPECT_EQ(waits(), 0);
 }
 
 TEST_F(BackupBringUpTest, ATopologyWithoutAVlanNumberIsTracedAndMovesNothing) {

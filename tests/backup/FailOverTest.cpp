@@ -203,6 +203,42 @@ TEST_F(FailOverTest, APairIsNotLeftLoopingWhenAPortModeEnds) {
   EXPECT_EQ(states(10), "BFF backup");
 }
 
+TEST_F(FailOverTest, APortInPortModeOneForwardsWhateverItsPairDecides) {
+  play(R"(
+    add stp/portMode/test type=Stp::PortModeConfig
+    set stp/portMode/test.portMode[eth2] 1)");
+  EXPECT_EQ(states(10), "FFF primary");
+
+  // The primary fails and takes over again, and the pair no longer prefers the backup anywhere.
+  leave("eth1", 10);
+  join("eth1", 10);
+  play("advance 3");
+  EXPECT_EQ(states(10), "FFF primary");
+  configure("backupPreferredVlans[20] false");
+  EXPECT_EQ(states(20), "FFF primary");
+
+  // Not even for a moment at a start.
+  U32 const flushesBefore = flushes("eth2", 10);
+  play("stop\nstart\nadvance 0.1");
+  EXPECT_EQ(states(10), "FFF primary");
+  EXPECT_EQ(flushes("eth2", 10), flushesBefore);
+
+  play("del stp/portMode/test.portMode[eth2]");
+  EXPECT_EQ(states(10), "FBF primary");
+  EXPECT_EQ(states(20), "FBF primary");
+
+  // The status names the side that the pair lets forward.
+  play("set stp/portMode/test.portMode[eth1] 1");
+  configure("backupPreferredVlans[20] true");
+  EXPECT_EQ(states(20), "FFF backup");
+
+  // A side whose mode ends blocks again, while the other is still held forwarding.
+  play("set stp/portMode/test.portMode[eth2] 1");
+  EXPECT_EQ(states(10), "FFF primary");
+  play("del stp/portMode/test.portMode[eth2]");
+  EXPECT_EQ(states(10), "FBF primary");
+}
+
 TEST_F(FailOverTest, APairThatWasRemovedWhileTheAgentWasStoppedBlocksNoMore) {
   play(R"(
     stop

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "tests/backup/ReportedBackupTest.h"
 
 namespace {
@@ -188,6 +190,30 @@ TEST_F(MacMoveTest, ASweepWaitsForItsPortsConfigurationAndSocket) {
                             }));
   play("add interface/status/eth/intf.intfStatus[eth2] type=Interface::EthLagIntfStatus");
   EXPECT_THAT(movedWithin(0.01), ElementsAre(1));
+}
+
+// Without a pause between bursts, a frame that keeps failing is tried again once per 10 ms.
+TEST_F(MacMoveTest, AFrameThatKeepsFailingIsTriedAgainAtAFloorPace) {
+  configure("interMacMoveBurstDelay 0");
+  addVlanInterface();
+  learn(a);
+  report();
+  traceLevelsIs({2});
+  for (bool const hasSocket : {true, false}) {
+    SCOPED_TRACE(hasSocket ? "failing socket" : "no socket");
+    auto const socket = scriptSocketOf("eth2");
+    socket->framesToPass = 0;
+    if (!hasSocket) parent().ethDevPamCollection()->intfPamDel(Quarn::IntfId("eth2"));
+    portIs("eth2", "forwarding");
+    EXPECT_THAT(movedWithin(0.1), IsEmpty());
+    std::size_t const missing = std::ranges::count_if(
+        takeTraces(), [](std::string const& trace) { return trace.starts_with("Missing pam"); });
+    EXPECT_EQ(hasSocket ? socket->txFailures() : missing, 11U);
+
+    scriptSocketOf("eth2");
+    EXPECT_THAT(movedWithin(0.02), SizeIs(a.size() + 1));
+    portIs("eth2", "blocking");
+  }
 }
 
 TEST_F(MacMoveTest, NoFrameGoesOutWithoutTheBridgingConfigurationOrTheSockets) {

@@ -45,6 +45,7 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::rapidPvstp_, "a VLAN waits at the limit");
   expectChecked(Stp::rapidPvstp_, "a port follows its primary VLAN");
   expectChecked(Stp::backup_, "the other side of a pair blocks");
+  expectChecked(Stp::backup_, "port mode 1 forwards");
 
   for (ChangeKind const& kind : ChangeSource::kinds()) {
     EXPECT_TRUE(coverage.played.contains(&kind)) << "Never played: " << kind.pattern;

@@ -175,11 +175,12 @@ void Rules::expectBackupState(Expectations& out, Topology const& topology,
   if (!pair || !merged_->backupIntfConfig(pair->name())) {
     return expectState(out, "a port of no pair forwards", topology, intf, PortState::forwarding);
   }
+  if (portMode(intf) == 1) {
+    return expectState(out, "port mode 1 forwards", topology, intf, PortState::forwarding);
+  }
   if (forwardingSide(*pair, vlanOf(topology)->vlanId()) == intf.stringValue()) {
     return expectState(out, "one side of a pair forwards", topology, intf, PortState::forwarding);
   }
-
-  if (isForcedOpen(*pair)) return;
   expectState(out, "the other side of a pair blocks", topology, intf, PortState::blocking);
 }
 
@@ -255,11 +256,10 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
   if (topology.name() == "NoStp") return false;
   if (isInBrokenRing(vlanOf(topology))) return true;
 
-  // A start brings back a pair that went with an interface, if only for a moment, and has a pair
-  // write after port mode 1.
+  // A start brings back a pair that went with an interface, if only for a moment.
   if (mode() == Stp::backup_) {
     auto const pair = configuredPairOf(intf);
-    return pair && (hasLostAnInterface(*pair) || isForcedOpen(*pair));
+    return pair && (hasLostAnInterface(*pair) || hasForgottenMode(intf));
   }
 
   // An inactive primary that found no room gets its topology at a start, and its secondaries' ports
@@ -270,10 +270,7 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
     return true;
   }
 
-  // A start forgets the modes of an input that has been removed.
-  for (auto const& [name, input] : past_.portModeInputs) {
-    if (!input->parent() && input->portMode(intf.stringValue())) return true;
-  }
+  if (hasForgottenMode(intf)) return true;
 
   // A start may hand a port back, and nonsense from the engine does not replace the default state.
   auto const status = decidingStatus(topology, intf);
@@ -396,9 +393,12 @@ bool Rules::hasLostAnInterface(Stp::BackupIntfConfig const& pair) const {
          past_.interfacesOnceMissing.contains(pair.backupIntfName());
 }
 
-// Between a pair and port mode 1 on either of its sides, the one that wrote last holds.
-bool Rules::isForcedOpen(Stp::BackupIntfConfig const& pair) const {
-  return portMode(IntfId(pair.name())) == 1 || portMode(IntfId(pair.backupIntfName())) == 1;
+// A start forgets the modes of an input that has been removed.
+bool Rules::hasForgottenMode(IntfId const& intf) const {
+  for (auto const& [name, input] : past_.portModeInputs) {
+    if (!input->parent() && input->portMode(intf.stringValue())) return true;
+  }
+  return false;
 }
 
 // The preferred side if it is in the VLAN's topology, else the other; empty if neither is.

@@ -78,7 +78,7 @@ class Rules {
                                                      Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
   bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
-  bool isForcedOpen(Stp::BackupIntfConfig const& pair) const;
+  bool hasForgottenMode(Quarn::IntfId const& intf) const;
   Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
 
   Host::Switch const& host_;
