@@ -147,7 +147,7 @@ TEST_F(PortStateTest, APortStatusOrEntryThatIsReplacedInPlaceIsFollowed) {
   EXPECT_EQ(state("Vl1", "eth1"), learning);
 }
 
-TEST_F(PortStateTest, AResyncHandsThePortsBackAndWritesThemAgain) {
+TEST_F(PortStateTest, AResyncWritesThePortsAgainWithoutHandingThemBack) {
   start();
   report("Vl1", "eth1", PortState::forwarding);
   StateHistory history(entry("Vl1", "eth1"));
@@ -155,15 +155,48 @@ TEST_F(PortStateTest, AResyncHandsThePortsBackAndWritesThemAgain) {
   engine->stpiStatus("Vl1")->mstiStatusNotify();
   status("Vl1")->mstiPortStatusNotify();
   config->topoConfig("Vl1")->topoPortConfigNotify();
-  EXPECT_THAT(history.take(), IsEmpty());
-
   config->topoConfigNotify();
-  EXPECT_THAT(history.take(), ElementsAre(blocking, forwarding));
+  EXPECT_THAT(history.take(), IsEmpty());
 
   auto const instance = Kel::make<StpiStatus>("Vl1");
   instance->mstiStatusPut(newStatus("Vl1", "eth1", PortState::learning));
   engine->stpiStatusPut(instance);
-  EXPECT_THAT(history.take(), ElementsAre(blocking, learning));
+  EXPECT_THAT(history.take(), ElementsAre(learning));
+}
+
+// Nothing that re-syncs the topology, nor a new status that says the same, makes up a state. Vl2 is
+// a secondary of Vl1, and its access port eth2 follows Vl1.
+TEST_F(PortStateTest, AnUnknownStateLeavesTheEntryAloneAcrossResyncs) {
+  bridging->switchIntfConfigIs(Quarn::IntfId("eth2"))
+      ->switchportModeAndNativeVlanIs({Bridging::SwitchportMode::access, Bridging::VlanId(2)});
+  for (Kel::Name const intf : {"eth1", "eth2"}) entry("Vl1", intf);
+  entry("Vl2", "eth2");
+  start();
+  report("Vl1", "eth1", PortState::forwarding);
+  report("Vl1", "eth2", PortState::learning);
+  privateVlans->link("Vl2", "Vl1");
+  EXPECT_EQ(state("Vl2", "eth2"), learning);
+  report("Vl1", "eth1", PortState{7});
+  report("Vl1", "eth2", PortState{7});
+  StateHistory own(entry("Vl1", "eth1"));
+  StateHistory secondary(entry("Vl2", "eth2"));
+
+  config->topoConfigNotify();
+  config->topoConfigIs("Vl3", 1, blocking);
+  privateVlans->link("Vl3", "Vl1");
+  privateVlans->unlink("Vl3");
+  auto const instance = Kel::make<StpiStatus>("Vl1");
+  auto const replacement = newStatus("Vl1", "eth1", PortState{7});
+  replacement->mstiPortStatusIs("eth2")->stateIs(PortState{7});
+  instance->mstiStatusPut(replacement);
+  engine->stpiStatusPut(instance);
+  EXPECT_THAT(own.take(), IsEmpty());
+  EXPECT_THAT(secondary.take(), IsEmpty());
+
+  replacement->mstiPortStatusDel("eth1");
+  replacement->mstiPortStatusDel("eth2");
+  EXPECT_THAT(own.take(), ElementsAre(blocking));
+  EXPECT_THAT(secondary.take(), ElementsAre(blocking));
 }
 
 TEST_F(PortStateTest, TheLastWordHoldsWhenTwoInstancesNameOneTopology) {
