@@ -199,13 +199,33 @@ TEST_F(PortStateTest, AnUnknownStateLeavesTheEntryAloneAcrossResyncs) {
   EXPECT_THAT(secondary.take(), ElementsAre(blocking));
 }
 
-TEST_F(PortStateTest, TheLastWordHoldsWhenTwoInstancesNameOneTopology) {
+// The latest report that still stands holds.
+TEST_F(PortStateTest, ATopologyStaysWhileAnyInstanceReportsIt) {
   start();
   report("Vl1", "eth1", PortState::forwarding);
-  engine->stpiStatusIs("Other")->mstiStatusPut(newStatus("Vl1", "eth1", PortState::learning));
+  auto const other = engine->stpiStatusIs("Other");
+  auto const otherStatus = newStatus("Vl1", "eth1", PortState::learning);
+  other->mstiStatusPut(otherStatus);
   EXPECT_EQ(state("Vl1", "eth1"), learning);
+
+  other->mstiStatusDel("Vl1");
+  EXPECT_EQ(state("Vl1", "eth1"), forwarding);
+  other->mstiStatusPut(otherStatus);
   engine->stpiStatusDel("Vl1");
+  EXPECT_EQ(state("Vl1", "eth1"), learning);
+  otherStatus->mstiPortStatus("eth1")->stateIs(PortState::discarding);
   EXPECT_EQ(state("Vl1", "eth1"), blocking);
+
+  // An instance replaced in place by one that lacks the topology withdraws it.
+  report("Vl1", "eth1", PortState::forwarding);
+  other->mstiStatusPut(otherStatus);
+  engine->stpiStatusPut(Kel::make<StpiStatus>("Other"));
+  EXPECT_EQ(state("Vl1", "eth1"), forwarding);
+  engine->stpiStatusPut(Kel::make<StpiStatus>("Vl1"));
+  EXPECT_EQ(state("Vl1", "eth1"), blocking);
+  otherStatus->mstiPortStatus("eth1")->stateIs(PortState::forwarding);
+  EXPECT_EQ(state("Vl1", "eth1"), blocking);
+  EXPECT_EQ(machine->mstiStatus("Vl1"), nullptr);
 }
 
 TEST_F(PortStateTest, APortModeHoldsAnInterfaceForwardingInEveryTopologyForAsLongAsItIsSet) {
