@@ -74,8 +74,8 @@ class Rules {
   std::vector<Quarn::EthAddr> addressesOnOffer() const;
   bool isAtLimit() const;
   U32 portMode(Quarn::IntfId const& intf) const;
-  Kel::Ptr<Stp::MstiPortStatus const> decidingStatus(Topology const& topology,
-                                                     Quarn::IntfId const& intf) const;
+  std::vector<Kel::Ptr<Stp::MstiPortStatus const>> decidingStatuses(
+      Topology const& topology, Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
   bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
   bool isForcedOpen(Stp::BackupIntfConfig const& pair) const;
