@@ -52,6 +52,7 @@ Rules::Rules(Host::Switch const& host)
       config_(host.entity<Bridging::Topology::Config>(configPath)),
       reported_(host.entity<Bridging::Topology::Status>("bridging/topology/status")),
       interfaces_(host.entity<Interface::AllIntfConfigDir>("interface/config/all")),
+      ethernet_(host.entity<Interface::EthIntfStatusDir>("interface/status/eth/intf")),
       portModeDir_(host.entity<Kel::Dir>("stp/portMode")),
       inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
 
@@ -105,6 +106,7 @@ Expectations Rules::atRest() const {
     if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
   }
   expectPairs(out);
+  expectNumbers(out);
   for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
   return out;
 }
@@ -223,6 +225,34 @@ void Rules::expectPairs(Expectations& out) const {
     expect(out, rule, status + ".primaryActiveVlan", concat("count ", vlans[primary]));
     expect(out, rule, status + ".backupActiveVlan",
            concat("count ", vlans[pair->backupIntfName()]));
+  }
+}
+
+// The engine runs a port only under the number of its interface, which no other port can then have.
+void Rules::expectNumbers(Expectations& out) const {
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    auto const report = reported_->topoStatus(name);
+    std::string_view const view = name.view();
+    bool const isTree = name == "Cist" || (view.starts_with("Msti") && name != "Msti0") ||
+                        (view.starts_with("Vl") && vlanOf(*topology));
+    if (!isTree || !report || report->nonce() != topology->nonce()) continue;
+    Kel::Name const instanceName = view.starts_with("Vl") ? name : Kel::Name("Common");
+    auto const instance = merged_->stpiConfig(instanceName);
+    auto const tree = instance ? instance->mstiConfig(name) : nullptr;
+    if (!tree) continue;
+    for (auto const& [intfName, port] : tree->mstiPortConfig()) {
+      if (!port->enabled()) continue;
+      auto const status = ethernet_->intfStatus(IntfId(intfName));
+      if (status && status->portId() >= 1 && status->portId() <= Stp::PortNumber::max) {
+        expect(out, "an enabled port has the number of its interface",
+               concat("stp/config.portConfig[", intfName, "].portNumber"), status->portId());
+      } else {
+        expect(out, "a port without a valid number is not enabled",
+               concat("stp/config.stpiConfig[", instanceName, "].mstiConfig[", name,
+                      "].mstiPortConfig[", intfName, "].enabled"),
+               "false");
+      }
+    }
   }
 }
 

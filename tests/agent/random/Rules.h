@@ -10,6 +10,7 @@
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
 #include "platform/interface/IntfConfig.h"
+#include "platform/interface/IntfStatus.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/Input.h"
 #include "platform/stp/PortModeConfig.h"
@@ -62,6 +63,7 @@ class Rules {
   void expectBackupState(Expectations& out, Topology const& topology,
                          Quarn::IntfId const& intf) const;
   void expectPairs(Expectations& out) const;
+  void expectNumbers(Expectations& out) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
@@ -89,6 +91,7 @@ class Rules {
   Kel::Ptr<Bridging::Topology::Config const> config_;
   Kel::Ptr<Bridging::Topology::Status const> reported_;
   Kel::Ptr<Interface::AllIntfConfigDir const> interfaces_;
+  Kel::Ptr<Interface::EthIntfStatusDir const> ethernet_;
   Kel::Ptr<Kel::Dir const> portModeDir_;
   Kel::Ptr<Kel::Dir const> inputDir_;
 
