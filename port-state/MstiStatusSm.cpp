@@ -99,8 +99,16 @@ void MstiStatusSm::handleSwitchportMode(Quarn::IntfId intfId) {
 
 void MstiStatusSm::doPrepareToDie() {
   TRACE_ENTRY();
+  doHandOverTo(nullptr);
+}
+
+void MstiStatusSm::doHandOverTo(MstiStatusSm const* successor) {
   KEL_ASSERT(initialized());
   for (auto const& [intfName, portSm] : mstiPortStatusSm()) {
+    if (successor && successor->mstiPortStatusSm(intfName)) {
+      mstiPortStatusSmDel(intfName);
+      continue;
+    }
     TRACE(2, "MstiStatusSm::doPrepareToDie: ", name(), " shutting down sm for ", intfName);
     doRetire(*portSm);
   }

@@ -37,6 +37,10 @@ class MstiStatusSm : public Kel::StateMachine {
   // Hands every port back. Merely dropping the machine leaves the port entries as they are.
   void doPrepareToDie();
 
+  // As `doPrepareToDie`, but for the ports that the machine that replaces this one has taken
+  // over: they keep what it wrote.
+  void doHandOverTo(MstiStatusSm const* successor);
+
   struct KelMstiStatus : Kel::Reactor<MstiStatusSm, MstiStatus const> {
     void onMstiPortStatus(Kel::Name name) override { owner().handleMstiPortStatusSm(name); }
     void onMstiPortStatuskelImmediate() override { owner().handleMstiPortStatusSm(); }

@@ -41,8 +41,13 @@ void StpStatusSm::handleInitialized() {
 void StpStatusSm::KelStpiStatus::handleStpiMstiStatus() {
   TRACE_ENTRY(" ", notifier()->name());
   for (auto const& [topology, status] : notifier()->mstiStatus()) {
-    owner().mstiStatusIs(topology, status);
+    owner().doReport(*this, topology, status);
   }
+  std::vector<Kel::String8> withdrawn;
+  for (auto const& [topology, status] : reports) {
+    if (!notifier()->mstiStatus(topology)) withdrawn.push_back(topology);
+  }
+  for (Kel::String8 const& topology : withdrawn) owner().doWithdraw(*this, topology);
 }
 
 void StpStatusSm::KelStpiStatus::handleStpiMstiStatus(Kel::String8 topology) {
@@ -50,15 +55,45 @@ void StpStatusSm::KelStpiStatus::handleStpiMstiStatus(Kel::String8 topology) {
   TRACE(8, "StpStatusSm::KelStpiStatus::handleStpiMstiStatus ", topology, " is ",
         status ? "created" : "deleted");
   if (status) {
-    owner().mstiStatusIs(topology, status);
+    owner().doReport(*this, topology, status);
   } else {
-    owner().mstiStatusDel(topology);
+    owner().doWithdraw(*this, topology);
   }
 }
 
 void StpStatusSm::KelStpiStatus::handleDel() {
   TRACE_ENTRY(" ", notifier()->name());
-  for (auto const& [topology, status] : notifier()->mstiStatus()) owner().mstiStatusDel(topology);
+  std::vector<Kel::String8> withdrawn;
+  for (auto const& [topology, status] : reports) withdrawn.push_back(topology);
+  for (Kel::String8 const& topology : withdrawn) owner().doWithdraw(*this, topology);
+}
+
+void StpStatusSm::doReport(KelStpiStatus& instance, Kel::String8 const& topology,
+                           Kel::Ptr<MstiStatus const> const& status) {
+  if (!instance.reports.assign(topology, status)) return;
+  Kel::Name const name = instance.notifier()->name();
+  std::vector<Kel::Name> reporters = reporters_.valueOf(topology);
+  std::erase(reporters, name);
+  reporters.push_back(name);
+  reporters_.assign(topology, std::move(reporters));
+  mstiStatusIs(topology, status);
+}
+
+// The report that stood before the withdrawn one takes its place.
+void StpStatusSm::doWithdraw(KelStpiStatus& instance, Kel::String8 const& topology) {
+  if (!instance.reports.take(topology)) return;
+  Kel::Name const name = instance.notifier()->name();
+  std::vector<Kel::Name> reporters = reporters_.valueOf(topology);
+  bool const wasHeld = !reporters.empty() && reporters.back() == name;
+  std::erase(reporters, name);
+  if (reporters.empty()) {
+    reporters_.take(topology);
+    mstiStatusDel(topology);
+    return;
+  }
+  Kel::Name const holder = reporters.back();
+  reporters_.assign(topology, std::move(reporters));
+  if (wasHeld) mstiStatusIs(topology, stpiStatus().valueOf(holder)->reports.valueOf(topology));
 }
 
 void StpStatusSm::KelSwitchIntfConfig::handleSwitchportConfigChange() {

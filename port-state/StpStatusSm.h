@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
 #include "platform/kel/StateMachine.h"
@@ -95,6 +97,9 @@ class StpStatusSm : public Kel::DeferredStateMachine {
     void handleStpiMstiStatus(Kel::String8 topology);
     void handleDel();
 
+    // What the instance reported when last seen, which its replacement may lack.
+    Kel::HashMap<Kel::String8, Kel::Ptr<MstiStatus const>> reports;
+
     void onMstiStatus(Kel::Name name) override { handleStpiMstiStatus(name); }
     void onMstiStatuskelImmediate() override { handleStpiMstiStatus(); }
     void onRebound() override { handleStpiMstiStatus(); }
@@ -123,8 +128,8 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   KEL_INPUT(KelPrivateVlanData, privateVlanData);
   KEL_MIRROR(Kel::Name, KelStpiStatus, stpiStatus);
 
-  // The engine's status by topology. Where two instances name one topology, the last word holds,
-  // be it a report or a withdrawal.
+  // The engine's status by topology. Where several instances report one topology, the latest
+  // report that still stands holds: the topology stays while any of them reports it.
   KEL_HANDLED_MAP(Kel::String8, Kel::Ptr<MstiStatus const>, mstiStatus, handleMstiStatusSm);
 
   KEL_MIRROR(Quarn::IntfId, KelSwitchIntfConfig, switchIntfConfig);
@@ -141,6 +146,9 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   };
 
   void handleSwitchportMode(Quarn::IntfId const& intfId);
+  void doReport(KelStpiStatus& instance, Kel::String8 const& topology,
+                Kel::Ptr<MstiStatus const> const& status);
+  void doWithdraw(KelStpiStatus& instance, Kel::String8 const& topology);
   void doSyncSecondarySm(Kel::String8 const& topology, Kel::String8 const& primary);
   void doSyncOrdinarySm(Kel::String8 const& topology);
   void doSyncPort(Kel::String8 const& topology,
@@ -148,6 +156,9 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   Kel::String8 primaryOf(Kel::String8 const& topology) const;
 
   Kel::Input<KelSwitchIntfData> switchportModes_{this};
+
+  // The instances that report each topology, the latest last.
+  Kel::HashMap<Kel::String8, std::vector<Kel::Name>> reporters_;
 };
 
 // The engine's status of a port in the status of that very topology; none if either is missing.

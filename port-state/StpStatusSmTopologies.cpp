@@ -32,36 +32,39 @@ void StpStatusSm::syncMstiStatusSm(Kel::String8 topology, Kel::String8 primary) 
   doSyncOrdinarySm(topology);
 }
 
+// A machine that is replaced hands back only the ports that its successor does not take over, so
+// that those go straight from one state to the next, and keep theirs where the engine's is unknown.
 void StpStatusSm::doSyncSecondarySm(Kel::String8 const& topology, Kel::String8 const& primary) {
   auto const config = brTopoConfig()->topoConfig(topology);
   auto const status = primary.empty() ? nullptr : mstiStatus(primary);
   bool const isWanted = config && status;
+  Kel::Ptr<MstiStatusSm> retired;
   if (auto const old = secondaryMstiStatusSm(topology)) {
     if (status == old->mstiStatus() && config == old->topoConfig()) return;
     TRACE(2, "StpStatusSm::syncMstiStatusSm: tearing down secondary sm for ", topology,
           " with primary MstiStatus ", isWanted ? old->mstiStatus()->name() : primary);
-    old->doPrepareToDie();
-    secondaryMstiStatusSmDel(topology);
+    retired = secondaryMstiStatusSmDel(topology);
   }
-  if (!isWanted) return;
-  TRACE(2, "StpStatusSm::syncMstiStatusSm: creating sm for ", topology, " with primary MstiStatus ",
-        primary);
-  secondaryMstiStatusSmIs(topology, status, config, switchIntfData(), false);
+  Kel::Ptr<MstiStatusSm> successor;
+  if (isWanted) {
+    TRACE(2, "StpStatusSm::syncMstiStatusSm: creating sm for ", topology,
+          " with primary MstiStatus ", primary);
+    successor = secondaryMstiStatusSmIs(topology, status, config, switchIntfData(), false);
+  }
+  if (retired) retired->doHandOverTo(successor.get());
 }
 
 void StpStatusSm::doSyncOrdinarySm(Kel::String8 const& topology) {
   auto const config = brTopoConfig()->topoConfig(topology);
   auto const status = mstiStatus(topology);
   bool const isWanted = config && status;
-  auto const old = mstiStatusSm(topology);
-  if (!isWanted && !old) return;
+  auto const retired = mstiStatusSmDel(topology);
+  if (!isWanted && !retired) return;
   TRACE(2, "StpStatusSm::syncMstiStatusSm: ", isWanted ? "creating" : "tearing down", " sm for ",
         topology, " with MstiStatus ", topology);
-  if (old) {
-    old->doPrepareToDie();
-    mstiStatusSmDel(topology);
-  }
-  if (isWanted) mstiStatusSmIs(topology, status, config, nullptr, true);
+  auto const successor =
+      isWanted ? mstiStatusSmIs(topology, status, config, nullptr, true) : Kel::Ptr<MstiStatusSm>();
+  if (retired) retired->doHandOverTo(successor.get());
 }
 
 void StpStatusSm::handleSwitchportMode(Quarn::IntfId const& intfId) {

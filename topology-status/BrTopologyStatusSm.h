@@ -129,6 +129,7 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
     void handlePortId() { owner().doPortConfigChange(notifier()->name()); }
     void onPortId() override { handlePortId(); }
     void onRebound() override { handlePortId(); }
+    void onDropped() override { handlePortId(); }  // The port has lost its number.
   };
 
   struct KelSwitchIntfConfig : Kel::Reactor<BrTopologyStatusSm, Bridging::SwitchIntfConfig const> {

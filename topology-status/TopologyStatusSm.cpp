@@ -70,9 +70,13 @@ void TopologyStatusSm::handlePortStatus(Quarn::IntfId intf) {
     if (auto const port = mstiConfig()->mstiPortConfig(intf.stringValue())) port->enabledIs(false);
     return;
   }
+  // Without a valid number the port could share one with another port: it waits, disabled.
   auto const status = ethIntfStatusDir()->intfStatus(intf);
-  if (!status || status->portId() == 0) {
+  if (!status || status->portId() == 0 || status->portId() > PortNumber::max) {
     TRACE(3, "TopologyStatusSm::handlePortStatus: skipping syncup for ", intf);
+    if (auto const port = mstiConfig()->mstiPortConfig(intf.stringValue())) {
+      disable(*port, " without a valid port number");
+    }
     return;
   }
 

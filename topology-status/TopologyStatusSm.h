@@ -38,8 +38,8 @@ class TopologyStatusSm : public Kel::StateMachine {
   void handlePortModeConfig();
   void handlePortModeConfig(Kel::String8 intfName);
 
-  // The interface must have an Ethernet status. Raises a range error if its `portId` is no port
-  // number, or if the name of a per-VLAN instance holds no VLAN.
+  // The interface must have an Ethernet status with a valid port number. Raises a range error if
+  // the name of a per-VLAN instance holds no VLAN.
   void doSyncUpPresentTopoPort(Kel::String8 intfName, U32 nonce);
 
   // Disables every topology port. For a topology that goes while the agent runs.

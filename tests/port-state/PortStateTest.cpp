@@ -147,7 +147,7 @@ TEST_F(PortStateTest, APortStatusOrEntryThatIsReplacedInPlaceIsFollowed) {
   EXPECT_EQ(state("Vl1", "eth1"), learning);
 }
 
-TEST_F(PortStateTest, AResyncHandsThePortsBackAndWritesThemAgain) {
+TEST_F(PortStateTest, AResyncWritesThePortsAgainWithoutHandingThemBack) {
   start();
   report("Vl1", "eth1", PortState::forwarding);
   StateHistory history(entry("Vl1", "eth1"));
@@ -155,24 +155,77 @@ TEST_F(PortStateTest, AResyncHandsThePortsBackAndWritesThemAgain) {
   engine->stpiStatus("Vl1")->mstiStatusNotify();
   status("Vl1")->mstiPortStatusNotify();
   config->topoConfig("Vl1")->topoPortConfigNotify();
-  EXPECT_THAT(history.take(), IsEmpty());
-
   config->topoConfigNotify();
-  EXPECT_THAT(history.take(), ElementsAre(blocking, forwarding));
+  EXPECT_THAT(history.take(), IsEmpty());
 
   auto const instance = Kel::make<StpiStatus>("Vl1");
   instance->mstiStatusPut(newStatus("Vl1", "eth1", PortState::learning));
   engine->stpiStatusPut(instance);
-  EXPECT_THAT(history.take(), ElementsAre(blocking, learning));
+  EXPECT_THAT(history.take(), ElementsAre(learning));
 }
 
-TEST_F(PortStateTest, TheLastWordHoldsWhenTwoInstancesNameOneTopology) {
+// Nothing that re-syncs the topology, nor a new status that says the same, makes up a state. Vl2 is
+// a secondary of Vl1, and its access port eth2 follows Vl1.
+TEST_F(PortStateTest, AnUnknownStateLeavesTheEntryAloneAcrossResyncs) {
+  bridging->switchIntfConfigIs(Quarn::IntfId("eth2"))
+      ->switchportModeAndNativeVlanIs({Bridging::SwitchportMode::access, Bridging::VlanId(2)});
+  for (Kel::Name const intf : {"eth1", "eth2"}) entry("Vl1", intf);
+  entry("Vl2", "eth2");
   start();
   report("Vl1", "eth1", PortState::forwarding);
-  engine->stpiStatusIs("Other")->mstiStatusPut(newStatus("Vl1", "eth1", PortState::learning));
+  report("Vl1", "eth2", PortState::learning);
+  privateVlans->link("Vl2", "Vl1");
+  EXPECT_EQ(state("Vl2", "eth2"), learning);
+  report("Vl1", "eth1", PortState{7});
+  report("Vl1", "eth2", PortState{7});
+  StateHistory own(entry("Vl1", "eth1"));
+  StateHistory secondary(entry("Vl2", "eth2"));
+
+  config->topoConfigNotify();
+  config->topoConfigIs("Vl3", 1, blocking);
+  privateVlans->link("Vl3", "Vl1");
+  privateVlans->unlink("Vl3");
+  auto const instance = Kel::make<StpiStatus>("Vl1");
+  auto const replacement = newStatus("Vl1", "eth1", PortState{7});
+  replacement->mstiPortStatusIs("eth2")->stateIs(PortState{7});
+  instance->mstiStatusPut(replacement);
+  engine->stpiStatusPut(instance);
+  EXPECT_THAT(own.take(), IsEmpty());
+  EXPECT_THAT(secondary.take(), IsEmpty());
+
+  replacement->mstiPortStatusDel("eth1");
+  replacement->mstiPortStatusDel("eth2");
+  EXPECT_THAT(own.take(), ElementsAre(blocking));
+  EXPECT_THAT(secondary.take(), ElementsAre(blocking));
+}
+
+// The latest report that still stands holds.
+TEST_F(PortStateTest, ATopologyStaysWhileAnyInstanceReportsIt) {
+  start();
+  report("Vl1", "eth1", PortState::forwarding);
+  auto const other = engine->stpiStatusIs("Other");
+  auto const otherStatus = newStatus("Vl1", "eth1", PortState::learning);
+  other->mstiStatusPut(otherStatus);
   EXPECT_EQ(state("Vl1", "eth1"), learning);
+
+  other->mstiStatusDel("Vl1");
+  EXPECT_EQ(state("Vl1", "eth1"), forwarding);
+  other->mstiStatusPut(otherStatus);
   engine->stpiStatusDel("Vl1");
+  EXPECT_EQ(state("Vl1", "eth1"), learning);
+  otherStatus->mstiPortStatus("eth1")->stateIs(PortState::discarding);
   EXPECT_EQ(state("Vl1", "eth1"), blocking);
+
+  // An instance replaced in place by one that lacks the topology withdraws it.
+  report("Vl1", "eth1", PortState::forwarding);
+  other->mstiStatusPut(otherStatus);
+  engine->stpiStatusPut(Kel::make<StpiStatus>("Other"));
+  EXPECT_EQ(state("Vl1", "eth1"), forwarding);
+  engine->stpiStatusPut(Kel::make<StpiStatus>("Vl1"));
+  EXPECT_EQ(state("Vl1", "eth1"), blocking);
+  otherStatus->mstiPortStatus("eth1")->stateIs(PortState::forwarding);
+  EXPECT_EQ(state("Vl1", "eth1"), blocking);
+  EXPECT_EQ(machine->mstiStatus("Vl1"), nullptr);
 }
 
 TEST_F(PortStateTest, APortModeHoldsAnInterfaceForwardingInEveryTopologyForAsLongAsItIsSet) {

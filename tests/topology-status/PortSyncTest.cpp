@@ -152,23 +152,39 @@ TEST_F(PortSyncTest, OnlyAPerVlanPortIsOffWhileItsSettingsChangeAndItComesBackCo
                           "off 5: trunk ieee pvst 1", "on 6: trunk ieee pvst 1"));
 }
 
-TEST_F(PortSyncTest, APortNumberOutOfRangeRefusesThatPortAlone) {
-  auto const wereRefused = testing::AllOf(
-      Not(IsEmpty()), Each("PortNumber::value < PortNumber::min or > PortNumber::max not allowed"));
-  play(R"(
-    for P in 1..2: set interface/status/eth/intf.intfStatus[eth$P].portId 4096
-    set interface/status/eth/intf.intfStatus[eth3].portId 4095)");
+// Such a port might share its number with another; the engine must not run it meanwhile.
+TEST_F(PortSyncTest, APortWithoutAValidNumberIsDisabledUntilItHasOne) {
+  constexpr char const* eth = "interface/status/eth/intf.intfStatus";
+  play(Kel::concat("set ", eth, "[eth2].portId 4096\nset ", eth, "[eth3].portId 4095"));
   report("Cist");
   play(R"(
     start
-    for P in 1..2: expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth$P].enabled false
-    for P in 3..4: expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth$P].enabled true
+    expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth2] absent
+    expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth3].enabled true
     expect stp/config.portConfig[eth3].portNumber 4095)");
-  EXPECT_THAT(takeExceptions(), wereRefused);
 
-  play(R"(
-    set interface/status/eth/intf.intfStatus[eth1].portId 1
-    expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth1].enabled true)");
+  struct Case {
+    std::string loss;
+    std::string recovery;
+  };
+  std::string const numbered = Kel::concat("set ", eth, "[eth1].portId 1");
+  Case const cases[] = {
+      {Kel::concat("set ", eth, "[eth1].portId 0"), numbered},
+      {Kel::concat("set ", eth, "[eth1].portId 4096"), numbered},
+      {Kel::concat("del ", eth, "[eth1]"),
+       Kel::concat("add ", eth, "[eth1] type=Interface::EthPhyIntfStatus\n", numbered)},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.loss);
+    play(c.loss);
+    play(R"(
+      expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth1].enabled false
+      expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth4].enabled true)");
+    play(c.recovery);
+    play("expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth1].enabled true");
+  }
+  play(Kel::concat("set ", eth, "[eth2].portId 2"));
+  play("expect stp/config.stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth2].enabled true");
   EXPECT_THAT(takeExceptions(), IsEmpty());
 }
 

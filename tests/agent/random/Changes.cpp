@@ -11,6 +11,8 @@ struct Variable {
 };
 
 constexpr Variable variables[] = {
+    {"$instance", "Common|Common|Other|Vl$vlan"},
+    {"$topology", "Cist|Msti1|Vl$vlan|Vl$vlan"},
     {"$vlan", "1|10|20|30"},
     {"$port", "eth1|eth2|eth3|eth4|po1"},
     {"$primary", "eth1|eth4"},
@@ -75,6 +77,13 @@ constexpr ChangeKind changeKinds[] = {
          "set interface/status/eth/intf.intfStatus[$port].portId {1|2|3}\n"
          "add bridging/config.switchIntfConfig[$port]"},
     {2, "set interface/status/eth/intf.intfStatus[$port].portId {0|5000}"},
+    {4, "set interface/status/eth/intf.intfStatus[$port].portId {0|4096}\n"
+        "advance 0.1\n"
+        "set interface/status/eth/intf.intfStatus[$port].portId {1|2|3|4}"},
+    {3, "del interface/status/eth/intf.intfStatus[$port]\n"
+        "advance 0.1\n"
+        "add interface/status/eth/intf.intfStatus[$port] type=Interface::EthPhyIntfStatus\n"
+        "set interface/status/eth/intf.intfStatus[$port].portId {1|2|3|4}"},
     {4, "set interface/status/eth/intf.intfStatus[$port].speed {0|3|4|10000}"},
 
     // Port modes. No interface is named by both inputs.
@@ -142,6 +151,17 @@ constexpr ChangeKind changeKinds[] = {
     {100, "set stp/status.stpiStatus[Common].mstiStatus[$common].mstiPortStatus[$port].state "
           "{discarding|discarding|learning|learning|forwarding|forwarding|7}"},
     {40, "set stp/status.stpiStatus[Vl$vlan].mstiStatus[Vl$vlan].mstiPortStatus[$port].fdbFlush {1|2}"},
+
+    // Two instances that report one topology, and withdraw it one after the other.
+    {30, "add stp/status.stpiStatus[$instance]\n"
+         "add stp/status.stpiStatus[$instance].mstiStatus[$topology]\n"
+         "add stp/status.stpiStatus[$instance].mstiStatus[$topology].mstiPortStatus[$port]\n"
+         "set stp/status.stpiStatus[$instance].mstiStatus[$topology].mstiPortStatus[$port].state "
+         "{discarding|learning|forwarding|forwarding|7}"},
+    {15, "del stp/status.stpiStatus[Other].mstiStatus[{Vl$vlan|Cist|Msti1}]"},
+    {10, "del stp/status.stpiStatus[Common].mstiStatus[Vl$vlan]"},
+    {10, "del stp/status.stpiStatus[Vl$vlan].mstiStatus[{Cist|Msti1}]"},
+    {5, "del stp/status.stpiStatus[Other]"},
 
     // Malformed topology names: reported by either peer, or left by an earlier run.
     {4, "add bridging/topology/status.topoStatus[$junk] nonce={0|3}\n"

@@ -53,6 +53,7 @@ Rules::Rules(Host::Switch const& host)
       config_(host.entity<Bridging::Topology::Config>(configPath)),
       reported_(host.entity<Bridging::Topology::Status>("bridging/topology/status")),
       interfaces_(host.entity<Interface::AllIntfConfigDir>("interface/config/all")),
+      ethernet_(host.entity<Interface::EthIntfStatusDir>("interface/status/eth/intf")),
       portModeDir_(host.entity<Kel::Dir>("stp/portMode")),
       inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
 
@@ -106,6 +107,7 @@ Expectations Rules::atRest() const {
     if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
   }
   expectPairs(out);
+  expectNumbers(out);
   for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
   return out;
 }
@@ -156,17 +158,39 @@ void Rules::expectTreeState(Expectations& out, Topology const& topology, IntfId 
   if (portMode(intf) == 1) {
     return expectState(out, "port mode 1 forwards", topology, intf, PortState::forwarding);
   }
-  auto const status = decidingStatus(topology, intf);
-  if (!status) {
+  auto const statuses = decidingStatuses(topology, intf);
+  if (statuses.empty()) {
     return expectState(out, "a port without a decision is in the default state", topology, intf,
                        defaultState(topology));
   }
 
   // Any other number that the engine reports leaves the port as it was.
-  if (!stateFor.contains(status->state())) return;
-  bool const isOwn = status->parent()->name() == topology.name();
+  std::set<PortState> states;
+  for (auto const& status : statuses) {
+    if (!status) {
+      states.insert(defaultState(topology));
+    } else if (stateFor.contains(status->state())) {
+      states.insert(stateFor.at(status->state()));
+    } else {
+      return;
+    }
+  }
+
+  // Of instances that report one topology, the one that reported last holds.
+  if (states.size() > 1) {
+    auto const port = topology.topoPortConfig(intf);
+    PortState const state =
+        port && states.contains(port->state()) ? port->state() : *states.begin();
+    return expectState(out, "a port follows one of the instances that report its topology",
+                       topology, intf, state);
+  }
+  if (!*statuses.begin()) {
+    return expectState(out, "a port without a decision is in the default state", topology, intf,
+                       defaultState(topology));
+  }
+  bool const isOwn = (*statuses.begin())->parent()->name() == topology.name();
   expectState(out, isOwn ? "a port follows the engine" : "a port follows its primary VLAN",
-              topology, intf, stateFor.at(status->state()));
+              topology, intf, *states.begin());
 }
 
 void Rules::expectBackupState(Expectations& out, Topology const& topology,
@@ -206,9 +230,36 @@ void Rules::expectPairs(Expectations& out) const {
   }
 }
 
-// It refuses a port whose number, or whose topology's VLAN, is out of range.
+// The engine runs a port only under the number of its interface, which no other port can then have.
+void Rules::expectNumbers(Expectations& out) const {
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    auto const report = reported_->topoStatus(name);
+    std::string_view const view = name.view();
+    bool const isTree = name == "Cist" || (view.starts_with("Msti") && name != "Msti0") ||
+                        (view.starts_with("Vl") && vlanOf(*topology));
+    if (!isTree || !report || report->nonce() != topology->nonce()) continue;
+    Kel::Name const instanceName = view.starts_with("Vl") ? name : Kel::Name("Common");
+    auto const instance = merged_->stpiConfig(instanceName);
+    auto const tree = instance ? instance->mstiConfig(name) : nullptr;
+    if (!tree) continue;
+    for (auto const& [intfName, port] : tree->mstiPortConfig()) {
+      if (!port->enabled()) continue;
+      auto const status = ethernet_->intfStatus(IntfId(intfName));
+      if (status && status->portId() >= 1 && status->portId() <= Stp::PortNumber::max) {
+        expect(out, "an enabled port has the number of its interface",
+               concat("stp/config.portConfig[", intfName, "].portNumber"), status->portId());
+      } else {
+        expect(out, "a port without a valid number is not enabled",
+               concat("stp/config.stpiConfig[", instanceName, "].mstiConfig[", name,
+                      "].mstiPortConfig[", intfName, "].enabled"),
+               "false");
+      }
+    }
+  }
+}
+
+// It refuses a port whose topology's VLAN is out of range.
 bool Rules::mayReport(std::string_view error) const {
-  if (error == Stp::PortNumber::rangeError) return true;
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (name.view().starts_with("Vl") && !vlanOf(*topology)) return error == VlanId::rangeError;
   }
@@ -244,7 +295,9 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
       if (mayChangeOnRestart(*topology, intf)) paths.push_back(path);
 
       // Until a start has linked a secondary, all its ports copy its own flush counters.
-      if (primaryOf(vlanOf(*topology)) && !decidingStatus(*topology, intf)) {
+      auto const statuses = decidingStatuses(*topology, intf);
+      if (primaryOf(vlanOf(*topology)) && std::count(statuses.begin(), statuses.end(), nullptr) ==
+                                              static_cast<S64>(statuses.size())) {
         paths.push_back(path + ".fdbFlush");
       }
     }
@@ -272,9 +325,22 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
 
   if (hasForgottenMode(intf)) return true;
 
-  // A start may hand a port back, and nonsense from the engine does not replace the default state.
-  auto const status = decidingStatus(topology, intf);
-  if (status && !stateFor.contains(status->state())) return true;
+  // Which of the instances that report one topology did so last is lost at a stop.
+  auto const statuses = decidingStatuses(topology, intf);
+  auto const differs = [&](Kel::Ptr<Stp::MstiPortStatus const> const& status) {
+    auto const& first = statuses.front();
+    if (!status || !first) return status != first;
+    return status->state() != first->state() || status->fdbFlush() != first->fdbFlush();
+  };
+  if (std::any_of(statuses.begin(), statuses.end(), differs)) return true;
+
+  // A start hands back the ports of a secondary that follow the primary before it has linked the
+  // two, and a state that the engine gives in no known terms does not bring them back.
+  auto const isForeignNonsense = [&](Kel::Ptr<Stp::MstiPortStatus const> const& status) {
+    return status && !stateFor.contains(status->state()) &&
+           status->parent()->name() != topology.name();
+  };
+  if (std::any_of(statuses.begin(), statuses.end(), isForeignNonsense)) return true;
 
   // The engine is not told when an interface stops being a switch interface.
   return !bridging_->switchIntfConfig(intf);
@@ -362,22 +428,25 @@ U32 Rules::portMode(IntfId const& intf) const {
   return 0;
 }
 
-// In the topology of a secondary VLAN only the trunks have a decision of their own.
-Kel::Ptr<Stp::MstiPortStatus const> Rules::decidingStatus(Topology const& topology,
-                                                          IntfId const& intf) const {
+// In the topology of a secondary VLAN only the trunks have a decision of their own. One status per
+// instance that reports the deciding topology, none where it lacks the port; none at all if no
+// instance reports that topology.
+std::vector<Kel::Ptr<Stp::MstiPortStatus const>> Rules::decidingStatuses(Topology const& topology,
+                                                                         IntfId const& intf) const {
   Kel::Name name = topology.name();
   Vlan const primary = primaryOf(vlanOf(topology));
   if (primary && !cli_->disabledVlan(primary->vlanId()) &&
       config_->topoConfig(topologyFor(primary))) {
-    if (!bridging_->switchIntfConfig(intf)) return nullptr;
+    if (!bridging_->switchIntfConfig(intf)) return {};
     if (!isTrunk(intf)) name = concat("Vl", primary->vlanId());
   }
+  std::vector<Kel::Ptr<Stp::MstiPortStatus const>> statuses;
   for (auto const& [instanceName, instance] : engine_->stpiStatus()) {
     if (auto const status = instance->mstiStatus(name)) {
-      return status->mstiPortStatus(intf.stringValue());
+      statuses.push_back(status->mstiPortStatus(intf.stringValue()));
     }
   }
-  return nullptr;
+  return statuses;
 }
 
 Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf) const {

@@ -10,6 +10,7 @@
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
 #include "platform/interface/IntfConfig.h"
+#include "platform/interface/IntfStatus.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/Input.h"
 #include "platform/stp/PortModeConfig.h"
@@ -62,6 +63,7 @@ class Rules {
   void expectBackupState(Expectations& out, Topology const& topology,
                          Quarn::IntfId const& intf) const;
   void expectPairs(Expectations& out) const;
+  void expectNumbers(Expectations& out) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
@@ -74,8 +76,8 @@ class Rules {
   std::vector<Quarn::EthAddr> addressesOnOffer() const;
   bool isAtLimit() const;
   U32 portMode(Quarn::IntfId const& intf) const;
-  Kel::Ptr<Stp::MstiPortStatus const> decidingStatus(Topology const& topology,
-                                                     Quarn::IntfId const& intf) const;
+  std::vector<Kel::Ptr<Stp::MstiPortStatus const>> decidingStatuses(
+      Topology const& topology, Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
   bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
   bool hasForgottenMode(Quarn::IntfId const& intf) const;
@@ -89,6 +91,7 @@ class Rules {
   Kel::Ptr<Bridging::Topology::Config const> config_;
   Kel::Ptr<Bridging::Topology::Status const> reported_;
   Kel::Ptr<Interface::AllIntfConfigDir const> interfaces_;
+  Kel::Ptr<Interface::EthIntfStatusDir const> ethernet_;
   Kel::Ptr<Kel::Dir const> portModeDir_;
   Kel::Ptr<Kel::Dir const> inputDir_;
 
