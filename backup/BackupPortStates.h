@@ -34,6 +34,7 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<Bridging::Topology::TopoPortConfig> 
                                    Kel::String8 const& topoName);
 
 // The pair of which the interface is the primary, else the one of which it is the backup, or none.
+// A pair's entry alone makes it a pair: a reference to it is only a short way there.
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
                                                      Kel::String8 const& intfName);
 
