@@ -76,13 +76,16 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<TopoPortConfig> const& primary,
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
                                                      Kel::String8 const& intfName) {
   if (auto pair = stpConfig->backupIntfConfig(intfName)) return pair;
+  return pairOfBackup(*stpConfig, intfName);
+}
 
-  // A reference counts only while it names the entry in force of its primary, for this backup.
-  if (auto const pair = stpConfig->backupToBackupIntfConfig(intfName)) {
-    bool const isInForce = stpConfig->backupIntfConfig(pair->name()) == pair;
+Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
+                                              Kel::String8 const& intfName) {
+  if (auto const pair = stpConfig.backupToBackupIntfConfig(intfName)) {
+    bool const isInForce = stpConfig.backupIntfConfig(pair->name()) == pair;
     if (isInForce && pair->backupIntfName() == intfName) return pair;
   }
-  for (auto const& [primary, pair] : stpConfig->backupIntfConfig()) {
+  for (auto const& [primary, pair] : stpConfig.backupIntfConfig()) {
     if (pair->backupIntfName() == intfName) return pair;
   }
   return nullptr;

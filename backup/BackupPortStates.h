@@ -34,8 +34,13 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<Bridging::Topology::TopoPortConfig> 
                                    Kel::String8 const& topoName);
 
 // The pair of which the interface is the primary, else the one of which it is the backup, or none.
-// A pair's entry alone makes it a pair: a reference to it is only a short way there.
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
                                                      Kel::String8 const& intfName);
+
+// A pair of which the interface is the backup, or none. A pair's entry alone makes it a pair: a
+// reference is only a short way there, and counts only while it names the entry in force of its
+// primary for this very backup.
+Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
+                                              Kel::String8 const& intfName);
 
 }  // namespace Stp::VellocAgent

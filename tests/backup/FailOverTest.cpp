@@ -184,6 +184,9 @@ TEST_F(FailOverTest, APairHoldsWithoutItsReferenceAndAStrayReferenceHoldsNothing
   EXPECT_EQ(states(10), "FBF primary");
   leave("eth1", 10);
   EXPECT_EQ(states(10), "-FF backup");
+  play(R"(
+    del interface/config/all.intfConfig[eth3]
+    expect stp/config.backupIntfConfig count 1)");
 }
 
 TEST_F(FailOverTest, AReferenceThatOutlivesItsPairBlocksNothing) {
