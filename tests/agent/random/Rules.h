@@ -77,7 +77,7 @@ class Rules {
   Kel::Ptr<Stp::MstiPortStatus const> decidingStatus(Topology const& topology,
                                                      Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
-  bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
+  bool isInForce(Stp::BackupIntfConfig const& pair) const;
   bool isForcedOpen(Stp::BackupIntfConfig const& pair) const;
   Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
 
@@ -97,7 +97,6 @@ class Rules {
     U32 limit = 0;
     std::set<VlanId> unmappedSinceLimitRose;
     std::set<VlanId> primaries;
-    std::set<Kel::String8> interfacesOnceMissing;
     std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
     bool hadExternalInput = false;
   };
