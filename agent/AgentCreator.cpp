@@ -67,7 +67,8 @@ void AgentCreator::handleInitialized() {
   brTopoStatusSm()->initializedIs(true);
   brTopoStatusConfigSm()->initializedIs(true);
 
-  stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq());
+  stpInputConfigSmIs(Kel::noActivity, stpConfig(), stpCliConfig(), stpCliConfigReq(),
+                     allIntfConfigDir());
   stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
                 stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
                 privateVlanData(), ruskState());

@@ -1,6 +1,7 @@
 #include "backup/BackupInterfaceAllSm.h"
 
 #include "agent/common/Trace.h"
+#include "backup/BackupPortStates.h"
 #include "platform/kel/Introspection.h"
 
 namespace Stp::VellocAgent {
@@ -53,7 +54,7 @@ void BackupInterfaceAllSm::handleIntfConfig(Quarn::IntfId intfId) {
     TRACE(1, step, name, " BackupIntfConfig present");
     deletePair(name, pair->backupIntfName());
   }
-  if (auto const pair = stpConfig()->backupToBackupIntfConfig(name)) {
+  while (auto const pair = pairOfBackup(*stpConfig(), name)) {
     TRACE(1, step, name, " BackupIntfConfig present as backup");
     deletePair(pair->name(), name);
   }

@@ -7,8 +7,8 @@
 namespace Stp::VellocAgent {
 
 // Takes the pairs of an interface that no longer exists out of the merged configuration, in every
-// mode. It only deletes: an interface that returns gets nothing restored. At start-up it looks for
-// missing primaries only. Build it after the machines that react to its deletions.
+// mode. It only deletes: the input merge brings a pair back when its interfaces return. At start-up
+// it looks for missing primaries only. Build it after the machines that react to its deletions.
 class BackupInterfaceAllSm : public Kel::StateMachine {
  public:
   KEL_TYPE(BackupInterfaceAllSm, Kel::StateMachine);

@@ -82,7 +82,19 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<TopoPortConfig> const& primary,
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
                                                      Kel::String8 const& intfName) {
   if (auto pair = stpConfig->backupIntfConfig(intfName)) return pair;
-  return stpConfig->backupToBackupIntfConfig(intfName);
+  return pairOfBackup(*stpConfig, intfName);
+}
+
+Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
+                                              Kel::String8 const& intfName) {
+  if (auto const pair = stpConfig.backupToBackupIntfConfig(intfName)) {
+    bool const isInForce = stpConfig.backupIntfConfig(pair->name()) == pair;
+    if (isInForce && pair->backupIntfName() == intfName) return pair;
+  }
+  for (auto const& [primary, pair] : stpConfig.backupIntfConfig()) {
+    if (pair->backupIntfName() == intfName) return pair;
+  }
+  return nullptr;
 }
 
 }  // namespace Stp::VellocAgent

@@ -40,4 +40,10 @@ void setPrimaryAndBackupPortStates(Kel::Ptr<Bridging::Topology::TopoPortConfig> 
 Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> const& stpConfig,
                                                      Kel::String8 const& intfName);
 
+// A pair of which the interface is the backup, or none. A pair's entry alone makes it a pair: a
+// reference is only a short way there, and counts only while it names the entry in force of its
+// primary for this very backup.
+Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
+                                              Kel::String8 const& intfName);
+
 }  // namespace Stp::VellocAgent

@@ -13,22 +13,26 @@ KEL_DEFINE_TYPE(StpInputConfigSm,
                                handleCounterUpdateRequestTimeSecondary, handleRcvdInfoWhile,
                                handlePortConfig, handlePortConfigSecondary, handleStpiConfig,
                                handleStpiConfigSecondary, handleBackupIntfConfig,
-                               handleBackupToBackupIntfConfig, handleDisabledVlan),
+                               handleBackupToBackupIntfConfig, handleDisabledVlan,
+                               handleIntfConfig),
                 KEL_OPERATION(handlePortConfig, Kel::String8),
                 KEL_OPERATION(handlePortConfigSecondary, Kel::String8),
                 KEL_OPERATION(handleStpiConfig, Kel::String8),
                 KEL_OPERATION(handleStpiConfigSecondary, Kel::String8),
                 KEL_OPERATION(handleBackupIntfConfig, Kel::String8),
                 KEL_OPERATION(handleBackupToBackupIntfConfig, Kel::String8),
-                KEL_OPERATION(handleDisabledVlan, Bridging::VlanId));
+                KEL_OPERATION(handleDisabledVlan, Bridging::VlanId),
+                KEL_OPERATION(handleIntfConfig, Quarn::IntfId));
 
 StpInputConfigSm::StpInputConfigSm(Kel::Activity activity, Kel::Ptr<Config> const& stpConfig,
                                    Kel::Ptr<Input::Config const> const& inPrimary,
-                                   Kel::Ptr<Input::ConfigReq const> const& inPrimaryReq)
+                                   Kel::Ptr<Input::ConfigReq const> const& inPrimaryReq,
+                                   Kel::Ptr<Interface::AllIntfConfigDir const> const& intfConfigDir)
     : StateMachine(std::move(activity)),
       stpConfig_(this, stpConfig),
       inPrimary_(this, inPrimary),
-      inPrimaryReq_(this, inPrimaryReq) {
+      inPrimaryReq_(this, inPrimaryReq),
+      intfConfigDir_(this, intfConfigDir) {
   if (!HAS_INPUTS(stpConfig)) return;
   Kel::copySettings(settingsOf(*stpConfig), inPrimary.get(), *stpConfig);
   doCopyCounterUpdateRequest();

@@ -2,6 +2,7 @@
 
 #include "input-merge/InputPortConfigSm.h"
 #include "input-merge/PortMerge.h"
+#include "platform/interface/IntfConfig.h"
 
 namespace Stp::VellocAgent {
 
@@ -16,16 +17,18 @@ class InputStpiConfigSm;
 //   the received-information timers                     the external input (the secondary input)
 //
 // Merged ports and instances outlive their input entries, with their last values; pairs and
-// disabled VLANs go with theirs. Without a primary input the global settings are zero, and without
-// a merged configuration the machine stays idle.
+// disabled VLANs go with theirs. A pair is merged only while both its interfaces exist, and comes
+// back with them; without a directory of interfaces to ask, always. Without a primary input the
+// global settings are zero, and without a merged configuration the machine stays idle.
 class StpInputConfigSm : public Kel::StateMachine {
  public:
   KEL_TYPE(StpInputConfigSm, Kel::StateMachine);
-  KEL_BUILT_FROM(kelFwkActivity, stpConfig, inPrimary, inPrimaryReq);
+  KEL_BUILT_FROM(kelFwkActivity, stpConfig, inPrimary, inPrimaryReq, intfConfigDir);
 
   StpInputConfigSm(Kel::Activity activity, Kel::Ptr<Config> const& stpConfig,
                    Kel::Ptr<Input::Config const> const& inPrimary,
-                   Kel::Ptr<Input::ConfigReq const> const& inPrimaryReq);
+                   Kel::Ptr<Input::ConfigReq const> const& inPrimaryReq,
+                   Kel::Ptr<Interface::AllIntfConfigDir const> const& intfConfigDir = nullptr);
 
   // Binds the external input, or none. What an earlier one wrote stays.
   void inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input);
@@ -56,6 +59,10 @@ class StpInputConfigSm : public Kel::StateMachine {
   void handleBackupToBackupIntfConfig();
   void handleDisabledVlan(Bridging::VlanId vid);
   void handleDisabledVlan();
+
+  // The pairs that name the interface, as primary or as backup, are merged again.
+  void handleIntfConfig(Quarn::IntfId intf);
+  void handleIntfConfig();
 
   struct KelStpConfig : Kel::Reactor<StpInputConfigSm, Config> {};
 
@@ -99,11 +106,18 @@ class StpInputConfigSm : public Kel::StateMachine {
     }
   };
 
+  struct KelIntfConfigDir : Kel::Reactor<StpInputConfigSm, Interface::AllIntfConfigDir const> {
+    void onIntfConfig(Quarn::IntfId intf) override { owner().handleIntfConfig(intf); }
+    void onIntfConfig() override { owner().handleIntfConfig(); }
+    void onRebound() override { onIntfConfig(); }
+  };
+
   KEL_INPUT(KelStpConfig, stpConfig);
   KEL_INPUT(KelInPrimary, inPrimary);
   KEL_INPUT(KelInPrimaryReq, inPrimaryReq);
   KEL_READONLY(Kel::Ptr<Input::ExternalConfig const>, inSecondary);
   KEL_INPUT(KelInSecondaryInput, inSecondaryInput);
+  KEL_INPUT(KelIntfConfigDir, intfConfigDir);
   KEL_CHILDREN(Kel::String8, InputPortConfigSm, portConfigSm);
   KEL_CHILDREN(Kel::String8, InputPortConfigSm, portConfigSmSecondary);
   KEL_CHILDREN(Kel::String8, InputStpiConfigSm, stpiConfigSm);
@@ -125,6 +139,8 @@ class StpInputConfigSm : public Kel::StateMachine {
   void doMergePrimaryCollections();
   void doRebindPrimary();
   void doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair);
+  void doResolveReferencesTo(Kel::String8 const& primary);
+  bool hasInterfaces(BackupIntfConfig const& pair) const;
 };
 
 }  // namespace Stp::VellocAgent

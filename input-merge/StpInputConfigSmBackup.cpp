@@ -1,6 +1,8 @@
 // The collections whose merged entries go with the command line's: primary/backup pairs, the
 // references from backup interfaces to their pairs, and disabled VLANs.
 
+#include <vector>
+
 #include "input-merge/InputBackupIntfConfigSm.h"
 #include "input-merge/StepTrace.h"
 #include "input-merge/StpInputConfigSm.h"
@@ -11,9 +13,11 @@ void StpInputConfigSm::handleBackupIntfConfig(Kel::String8 primary) {
   TRACE_HANDLER("StpInputConfigSm::handleBackupIntfConfig ", primary);
   if (!canMergePrimary()) return;
   auto const pair = inPrimary()->backupIntfConfig(primary);
-  if (!pair) {
+  if (!pair || !hasInterfaces(*pair)) {
     backupIntfConfigSmDel(primary);
+    if (!stpConfig()->backupIntfConfig(primary)) return;
     stpConfig()->backupIntfConfigDel(primary);
+    doResolveReferencesTo(primary);
     return;
   }
 
@@ -37,18 +41,56 @@ void StpInputConfigSm::doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair)
   if (old && old->backupIntfName() != backup) stpConfig()->backupIntfConfigDel(primary);
   auto const merged = stpConfig()->backupIntfConfigIs(primary, backup);
   backupIntfConfigSmIs(Kel::noActivity, primary, pair, merged);
+  if (merged != old) doResolveReferencesTo(primary);
+}
 
-  // A backup whose reference misses the new entry would count as unpaired, and forward too.
-  if (merged != old && inPrimary()->backupToBackupIntfConfig(backup)) {
-    handleBackupToBackupIntfConfig(backup);
+// A reference that still named the entry before, or that the input makes to the primary, is set to
+// the entry now in force, or to none.
+void StpInputConfigSm::doResolveReferencesTo(Kel::String8 const& primary) {
+  std::vector<Kel::String8> backups;
+  for (auto const& [backup, pair] : stpConfig()->backupToBackupIntfConfig()) {
+    if (pair && pair->name() == primary) backups.push_back(backup);
   }
+  for (auto const& [backup, pair] : inPrimary()->backupToBackupIntfConfig()) {
+    if (pair && pair->name() == primary) backups.push_back(backup);
+  }
+  for (Kel::String8 const& backup : backups) handleBackupToBackupIntfConfig(backup);
+}
+
+bool StpInputConfigSm::hasInterfaces(BackupIntfConfig const& pair) const {
+  Interface::AllIntfConfigDir const* const interfaces = intfConfigDir();
+  return !interfaces || (interfaces->intfConfig(Quarn::IntfId(pair.name())) &&
+                         interfaces->intfConfig(Quarn::IntfId(pair.backupIntfName())));
+}
+
+void StpInputConfigSm::handleIntfConfig(Quarn::IntfId intf) {
+  TRACE_HANDLER("StpInputConfigSm::handleIntfConfig ", intf.stringValue());
+  if (!canMergePrimary()) return;
+  std::vector<Kel::String8> primaries;
+  for (auto const& [primary, pair] : inPrimary()->backupIntfConfig()) {
+    if (primary == intf.stringValue() || pair->backupIntfName() == intf.stringValue()) {
+      primaries.push_back(primary);
+    }
+  }
+  for (Kel::String8 const& primary : primaries) handleBackupIntfConfig(primary);
+}
+
+void StpInputConfigSm::handleIntfConfig() {
+  TRACE_HANDLER("StpInputConfigSm::handleIntfConfig()");
+  if (!canMergePrimary()) return;
+  handleBackupIntfConfig();
 }
 
 void StpInputConfigSm::handleBackupIntfConfig() {
   TRACE_HANDLER("StpInputConfigSm::handleBackupIntfConfig()");
   if (!canMergePrimary()) return;
+  std::vector<Kel::String8> stale;
   for (auto const& pair : stpConfig()->backupIntfConfig()) {
-    if (!inPrimary()->backupIntfConfig(pair.key)) stpConfig()->backupIntfConfigDel(pair.key);
+    if (!inPrimary()->backupIntfConfig(pair.key)) stale.push_back(pair.key);
+  }
+  for (Kel::String8 const& primary : stale) {
+    stpConfig()->backupIntfConfigDel(primary);
+    doResolveReferencesTo(primary);
   }
   for (auto const& pair : inPrimary()->backupIntfConfig()) handleBackupIntfConfig(pair.key);
 }

@@ -140,25 +140,27 @@ TEST_F(FailOverTest, ATopologyThatGoesBlocksItsPairsAndComesBackAfresh) {
   EXPECT_EQ(states(10), "FBF primary");
 }
 
-TEST_F(FailOverTest, APairGoesWithEitherInterfaceAndDoesNotComeBackWithIt) {
+TEST_F(FailOverTest, APairGoesWithEitherInterfaceAndComesBackWhole) {
   play("del interface/config/all.intfConfig[eth3]");
   EXPECT_EQ(states(10), "FBF primary");
   for (char const* intf : {"eth1", "eth2"}) {
     SCOPED_TRACE(intf);
-    play(Kel::concat("del interface/config/all.intfConfig[", intf, "]\n",
-                     "add interface/config/all.intfConfig[", intf, "]\n", R"(
-      advance 1
+    play(Kel::concat("del interface/config/all.intfConfig[", intf, "]\n", R"(
       expect stp/config.backupIntfConfig count 0
-      expect stp/config.backupToBackupIntfConfig count 0
       expect stp/status.backupIntfStatus count 0
       expect stp/input/config/cli.backupIntfConfig count 1)"));
     EXPECT_EQ(states(10), "FFF");
-    play("stop\nstart");
+    EXPECT_EQ(states(20), "FFF");
+    play(Kel::concat("add interface/config/all.intfConfig[", intf, "]\n", R"(
+      expect stp/config.backupToBackupIntfConfig[eth2] eth1
+      expect stp/config.backupIntfConfig[eth1].preemptionDelay 3000
+      expect stp/config.backupIntfConfig[eth1].backupPreferredVlans[20] true)"));
     EXPECT_EQ(states(10), "FBF primary");
+    EXPECT_EQ(states(20), "BFF backup");
   }
 }
 
-TEST_F(FailOverTest, AStartDropsEveryPairOfAMissingPrimaryAndKeepsThatOfAMissingBackup) {
+TEST_F(FailOverTest, APairThatAStartFindsIncompleteComesInWithItsLastInterface) {
   play(R"(
     stop
     del interface/config/all.intfConfig[eth2]
@@ -166,9 +168,50 @@ TEST_F(FailOverTest, AStartDropsEveryPairOfAMissingPrimaryAndKeepsThatOfAMissing
     add stp/input/config/cli.backupIntfConfig[eth3] backupIntfName=eth4
     set stp/input/config/cli.backupToBackupIntfConfig[eth4] stp/input/config/cli.backupIntfConfig[eth3]
     start
+    expect stp/config.backupIntfConfig count 0
+    expect stp/status.backupIntfStatus count 0)");
+  EXPECT_EQ(states(10), "FFF");
+  play(R"(
+    add interface/config/all.intfConfig[eth2]
     expect stp/config.backupIntfConfig count 1
-    expect stp/config.backupToBackupIntfConfig count 1
-    expect stp/config.backupToBackupIntfConfig[eth2] eth1)");
+    expect stp/config.backupToBackupIntfConfig[eth2] eth1
+    add interface/config/all.intfConfig[eth4]
+    expect stp/config.backupIntfConfig count 2
+    expect stp/config.backupToBackupIntfConfig[eth4] eth3)");
+  EXPECT_EQ(states(10), "FBF primary");
+  EXPECT_EQ(states(20), "BFF backup");
+}
+
+// The pair's entry makes the pair. A reference counts only for the backup of the entry that it
+// names, and only while that entry is in force.
+TEST_F(FailOverTest, APairHoldsWithoutItsReferenceAndAStrayReferenceHoldsNothing) {
+  play("del stp/input/config/cli.backupToBackupIntfConfig[eth2]");
+  leave("eth2", 10);
+  join("eth2", 10);
+  EXPECT_EQ(states(10), "FBF primary");
+
+  play(
+      "set stp/input/config/cli.backupToBackupIntfConfig[eth3] "
+      "stp/input/config/cli.backupIntfConfig[eth1]");
+  leave("eth3", 10);
+  join("eth3", 10);
+  EXPECT_EQ(states(10), "FBF primary");
+  leave("eth1", 10);
+  EXPECT_EQ(states(10), "-FF backup");
+  play(R"(
+    del interface/config/all.intfConfig[eth3]
+    expect stp/config.backupIntfConfig count 1)");
+}
+
+TEST_F(FailOverTest, AReferenceThatOutlivesItsPairBlocksNothing) {
+  play("del stp/input/config/cli.backupIntfConfig[eth1]");
+  EXPECT_EQ(states(10), "FFF");
+  leave("eth2", 10);
+  join("eth2", 10);
+  EXPECT_EQ(states(10), "FFF");
+  play("del stp/input/config/cli.backupToBackupIntfConfig[eth2]");
+  leave("eth1", 10);
+  EXPECT_EQ(states(10), "-FF");
 }
 
 TEST_F(FailOverTest, MalformedNamesLeftInTheConfigurationDisturbNothing) {

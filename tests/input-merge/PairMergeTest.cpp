@@ -54,6 +54,17 @@ TEST_F(PairMergeTest, AReferenceThatComesBeforeItsPairIsResolvedWithThePair) {
   expectMergedPair("eth1", "eth2");
 }
 
+TEST_F(PairMergeTest, AReferenceNamesNoPairEntryThatTheMergeHasDeleted) {
+  auto const pair = addPair(*cli, "eth1", "eth2");
+  startMerge();
+  cli->backupIntfConfigDel("eth1");
+  play("expect stp/config.backupToBackupIntfConfig count 1");
+  EXPECT_FALSE(merged->backupToBackupIntfConfig("eth2"));
+
+  cli->backupIntfConfigPut(pair);
+  expectMergedPair("eth1", "eth2");
+}
+
 TEST_F(PairMergeTest, WhatSurvivedARestartIsMadeEqualToTheCommandLine) {
   auto const kept = addPair(*merged, "eth1", "eth2");
   kept->backupPreferredVlansIs(VlanId(10), true);

@@ -72,6 +72,8 @@ constexpr ChangeKind changeKinds[] = {
         "del bridging/config.switchIntfConfig[$port]\n"
         "del interface/status/eth/intf.intfStatus[$port]\n"
         "del interface/config/all.intfConfig[$port]"},
+    {6, "stop\ndel interface/config/all.intfConfig[$port]\nstart"},
+    {15, "add interface/config/all.intfConfig[$port]"},
     {40, "add interface/config/all.intfConfig[$port]\n"
          "add interface/status/eth/intf.intfStatus[$port] type=Interface::Eth{Phy|Lag}IntfStatus\n"
          "set interface/status/eth/intf.intfStatus[$port].portId {1|2|3}\n"
@@ -130,6 +132,13 @@ constexpr ChangeKind changeKinds[] = {
         "del $cli.backupToBackupIntfConfig[eth3]"},
     {4, "del $cli.backupToBackupIntfConfig[po1]\n"
         "del $cli.backupIntfConfig[eth4]"},
+    {6, "add $cli.backupIntfConfig[eth1] backupIntfName=$backup"},
+    {3, "add $cli.backupIntfConfig[eth4] backupIntfName=po1"},
+    {8, "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth1]"},
+    {4, "set $cli.backupToBackupIntfConfig[po1] $cli.backupIntfConfig[eth4]"},
+    {8, "del $cli.backupToBackupIntfConfig[{eth2|eth3|po1}]"},
+    {5, "del $cli.backupIntfConfig[$primary]"},
+    {5, "del $cli.backupIntfConfig[eth1]\nadd $cli.backupIntfConfig[eth1] backupIntfName=$backup"},
     {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},
     {80, "set bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}] true"},
     {25, "set $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan] {true|true|false}"},

@@ -81,11 +81,6 @@ void Rules::observe() {
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
   }
-  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
-    for (Kel::String8 const& name : {primary, pair->backupIntfName()}) {
-      if (!interfaces_->intfConfig(IntfId(name))) past_.interfacesOnceMissing.insert(name);
-    }
-  }
 
   // A port-mode input that is removed leaves its modes in force.
   for (auto const& [name, input] : portModeDir_->entityPtr()) {
@@ -196,7 +191,7 @@ void Rules::expectTreeState(Expectations& out, Topology const& topology, IntfId 
 void Rules::expectBackupState(Expectations& out, Topology const& topology,
                               IntfId const& intf) const {
   auto const pair = configuredPairOf(intf);
-  if (!pair || !merged_->backupIntfConfig(pair->name())) {
+  if (!pair || !isInForce(*pair)) {
     return expectState(out, "a port of no pair forwards", topology, intf, PortState::forwarding);
   }
   if (portMode(intf) == 1) {
@@ -209,15 +204,26 @@ void Rules::expectBackupState(Expectations& out, Topology const& topology,
 }
 
 void Rules::expectPairs(Expectations& out) const {
+  std::size_t inForce = 0;
   for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
-    if (hasLostAnInterface(*pair)) continue;
-    expect(out, "a configured pair is in force",
-           concat("stp/config.backupToBackupIntfConfig[", pair->backupIntfName(), ']'), primary);
+    std::string const merged = concat("stp/config.backupIntfConfig[", primary, ']');
+    if (!isInForce(*pair)) {
+      expect(out, "a pair without one of its interfaces is not in force", merged, "absent");
+      continue;
+    }
+    ++inForce;
+    Kel::String8 const& backup = pair->backupIntfName();
+    expect(out, "a configured pair is in force", merged + ".backupIntfName", backup);
+    auto const reference = cli_->backupToBackupIntfConfig(backup);
+    if (reference && reference->name() == primary) {
+      expect(out, "a configured reference names its pair",
+             concat("stp/config.backupToBackupIntfConfig[", backup, ']'), primary);
+    }
   }
 
   bool const isBackupMode = mode() == Stp::backup_;
   expect(out, "pairs have a status in backup mode only", "stp/status.backupIntfStatus",
-         concat("count ", isBackupMode ? merged_->backupIntfConfig().size() : 0));
+         concat("count ", isBackupMode ? inForce : 0));
   if (!isBackupMode) return;
   for (auto const& [primary, pair] : merged_->backupIntfConfig()) {
     std::string const status = concat("stp/status.backupIntfStatus[", primary, ']');
@@ -309,10 +315,10 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
   if (topology.name() == "NoStp") return false;
   if (isInBrokenRing(vlanOf(topology))) return true;
 
-  // A start brings back a pair that went with an interface, if only for a moment.
+  // A start forgets the modes of an input that has been removed.
   if (mode() == Stp::backup_) {
     auto const pair = configuredPairOf(intf);
-    return pair && (hasLostAnInterface(*pair) || hasForgottenMode(intf));
+    return pair && hasForgottenMode(intf);
   }
 
   // An inactive primary that found no room gets its topology at a start, and its secondaries' ports
@@ -456,10 +462,10 @@ Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf
   return nullptr;
 }
 
-// A pair goes with either of its interfaces, and does not come back with it.
-bool Rules::hasLostAnInterface(Stp::BackupIntfConfig const& pair) const {
-  return past_.interfacesOnceMissing.contains(pair.name()) ||
-         past_.interfacesOnceMissing.contains(pair.backupIntfName());
+// A pair goes with either of its interfaces, and comes back with them.
+bool Rules::isInForce(Stp::BackupIntfConfig const& pair) const {
+  return interfaces_->intfConfig(IntfId(pair.name())) &&
+         interfaces_->intfConfig(IntfId(pair.backupIntfName()));
 }
 
 // A start forgets the modes of an input that has been removed.

@@ -79,7 +79,7 @@ class Rules {
   std::vector<Kel::Ptr<Stp::MstiPortStatus const>> decidingStatuses(
       Topology const& topology, Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
-  bool hasLostAnInterface(Stp::BackupIntfConfig const& pair) const;
+  bool isInForce(Stp::BackupIntfConfig const& pair) const;
   bool hasForgottenMode(Quarn::IntfId const& intf) const;
   Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
 
@@ -100,7 +100,6 @@ class Rules {
     U32 limit = 0;
     std::set<VlanId> unmappedSinceLimitRose;
     std::set<VlanId> primaries;
-    std::set<Kel::String8> interfacesOnceMissing;
     std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
   };
   Past past_;
