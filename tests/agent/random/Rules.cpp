@@ -85,11 +85,6 @@ void Rules::observe() {
       if (!interfaces_->intfConfig(IntfId(name))) past_.interfacesOnceMissing.insert(name);
     }
   }
-
-  // A port-mode input that is removed leaves its modes in force.
-  for (auto const& [name, input] : portModeDir_->entityPtr()) {
-    past_.portModeInputs[name] = Kel::dynamicCast<Stp::PortModeConfig>(input);
-  }
 }
 
 bool Rules::apply() const {
@@ -270,11 +265,6 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
     return true;
   }
 
-  // A start forgets the modes of an input that has been removed.
-  for (auto const& [name, input] : past_.portModeInputs) {
-    if (!input->parent() && input->portMode(intf.stringValue())) return true;
-  }
-
   // A start may hand a port back, and nonsense from the engine does not replace the default state.
   auto const status = decidingStatus(topology, intf);
   if (status && !stateFor.contains(status->state())) return true;
@@ -359,8 +349,9 @@ bool Rules::isAtLimit() const {
 }
 
 U32 Rules::portMode(IntfId const& intf) const {
-  for (auto const& [name, input] : past_.portModeInputs) {
-    if (U32 const mode = input->portMode(intf.stringValue())) return mode;
+  for (auto const& [name, entry] : portModeDir_->entityPtr()) {
+    auto const input = Kel::dynamicCast<Stp::PortModeConfig>(entry);
+    if (U32 const mode = input ? input->portMode(intf.stringValue()) : 0) return mode;
   }
   return 0;
 }

@@ -98,7 +98,6 @@ class Rules {
     std::set<VlanId> unmappedSinceLimitRose;
     std::set<VlanId> primaries;
     std::set<Kel::String8> interfacesOnceMissing;
-    std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
   };
   Past past_;
 };
