@@ -4,7 +4,6 @@
 #include "agent/common/Trace.h"
 #include "backup/BackupPortStates.h"
 #include "platform/kel/Introspection.h"
-#include "platform/stp/Names.h"
 #include "topology-config/StpConfigSm.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
 
@@ -72,9 +71,10 @@ void BackupIntfConfigSm::doCleanUp() {
   TRACE_ENTRY();
   if (!inBackupMode()) return;
   TRACE(2, "BackupIntfConfigSm::doCleanUp primary ", primary(), " backup ", backup());
+  // Only the backup topologies: the trees of the mode before stay, and may be needed again while
+  // the owner is not ready, and any other topology keeps the state that a start would give it.
   for (auto const& [topoName, topo] : stpConfigSm_->brTopoConfig()->topoConfig()) {
-    // The trees of the mode before stay, and may be needed again, while the owner is not ready.
-    if (isStpInstanceName(topoName) || isPvstInstanceName(topoName)) continue;
+    if (!findVlanId(topoName, backupInstanceNamePrefix)) continue;
     setPrimaryAndBackupPortStates(topo->topoPortConfig(primary()), topo->topoPortConfig(backup()),
                                   PortState::forwarding, PortState::forwarding, nullptr, {},
                                   traceLabel, topoName);

@@ -25,7 +25,7 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   void handleBackupPreferredVlans();
   void handleBackupPreferredVlans(Bridging::VlanId vid);
 
-  // For a pair that is dissolved: both interfaces forward wherever no spanning tree decides. Merely
+  // For a pair that is dissolved: both interfaces forward in every backup topology. Merely
   // destroying the machine leaves the ports as they are.
   void doCleanUp();
 

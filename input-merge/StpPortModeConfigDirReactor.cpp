@@ -46,13 +46,14 @@ void StpPortModeConfigDirReactor::handleInput(Kel::String8 name) {
   TRACE(8, "StpPortModeConfigDirReactor::handleInput ", name);
   if (!inputDir()) return;
   auto const input = Kel::dynamicCast<PortModeConfig const>(inputDir()->entityPtr(name));
-  if (!input) return;
-  if (!mergedPortMode()) doCreateMergedPortMode();
-
   auto const old = portModeInputSm(name);
-  if (old && old->portModeInput() == input) return;
+  if (old ? old->portModeInput() == input : !input) return;
+
   portModeInputSmDel(name);
-  portModeInputSmIs(name, input);
+  if (input) {
+    if (!mergedPortMode()) doCreateMergedPortMode();
+    portModeInputSmIs(name, input);
+  }
 
   // Only now, so that a port with the same mode in both objects never loses it.
   if (old) doWithdraw(*old->portModeInput());

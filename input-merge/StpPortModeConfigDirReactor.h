@@ -11,8 +11,8 @@ class PortModeInputSm;
 class StpStatusSm;
 
 // Merges every port-mode input of a directory into one map, which it creates with the first input
-// and hands to the four machines that act on port modes. An input that leaves the directory leaves
-// its modes in place, until another input takes its name.
+// and hands to the four machines that act on port modes. An input that leaves the directory, or
+// gives its name to another object, takes back the modes that it merged.
 class StpPortModeConfigDirReactor : public Kel::Dir::NotifieeConst {
  public:
   KEL_TYPE(StpPortModeConfigDirReactor, Kel::Component);

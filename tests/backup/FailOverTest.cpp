@@ -282,6 +282,16 @@ TEST_F(FailOverTest, APortInPortModeOneForwardsWhateverItsPairDecides) {
   EXPECT_EQ(states(10), "FBF primary");
 }
 
+TEST_F(FailOverTest, APairBlocksAgainWhenTheInputOfItsPortModeGoes) {
+  play(R"(
+    add stp/portMode/test type=Stp::PortModeConfig
+    set stp/portMode/test.portMode[eth2] 1)");
+  EXPECT_EQ(states(10), "FFF primary");
+  play("del stp/portMode/test");
+  EXPECT_EQ(states(10), "FBF primary");
+  EXPECT_EQ(states(20), "BFF backup");
+}
+
 TEST_F(FailOverTest, APairThatWasRemovedWhileTheAgentWasStoppedBlocksNoMore) {
   play(R"(
     stop

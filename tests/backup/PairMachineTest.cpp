@@ -79,6 +79,16 @@ TEST_F(PairMachineTest, DissolvedPairOpensNoPortOfASpanningTree) {
   EXPECT_EQ(blocked(), "Vl10:eth2");
 }
 
+// A topology that an earlier run left has its default state, which a start writes again.
+TEST_F(PairMachineTest, DissolvedPairOpensNoPortOfATopologyThatIsNotItsOwn) {
+  play(R"(
+    add bridging/topology/config.topoConfig[Mst] nonce=3 defaultState=blocking
+    add bridging/topology/config.topoConfig[Mst].topoPortConfig[eth2] nonce=1 state=blocking)");
+  pair();
+  merged->backupIntfConfigDel("eth1");
+  EXPECT_EQ(blocked(), "Mst:eth2");
+}
+
 TEST_F(PairMachineTest, StatusKeepsNothingFromEarlier) {
   status->backupIntfStatusIs("eth1", "eth3")->backupActiveVlanIs(VlanId(99), true);
   pair();

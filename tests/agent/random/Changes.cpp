@@ -97,6 +97,11 @@ constexpr ChangeKind changeKinds[] = {
     {5, "add stp/portMode/a type=Stp::PortModeConfig\n"
         "for M in 1..2: for P in 1..3: set stp/portMode/a.portMode[eth$P] $M"},
     {4, "del stp/portMode/{a|b}"},
+    {3, "del stp/portMode/a\n"
+        "add stp/portMode/a type=Stp::PortModeConfig\n"
+        "set stp/portMode/a.portMode[{eth1|eth2|eth3}] {1|1|2}"},
+    {1, "del stp/portMode/b\n"
+        "add stp/portMode/b type=Kel::Dir"},
 
     // The external input, and settings that both inputs may give.
     {3, "add stp/input/config/$external type=Stp::Input::ExternalConfig"},

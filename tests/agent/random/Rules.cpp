@@ -81,11 +81,6 @@ void Rules::observe() {
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
   }
-
-  // A port-mode input that is removed leaves its modes in force.
-  for (auto const& [name, input] : portModeDir_->entityPtr()) {
-    past_.portModeInputs[name] = Kel::dynamicCast<Stp::PortModeConfig>(input);
-  }
 }
 
 bool Rules::apply() const {
@@ -315,11 +310,7 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
   if (topology.name() == "NoStp") return false;
   if (isInBrokenRing(vlanOf(topology))) return true;
 
-  // A start forgets the modes of an input that has been removed.
-  if (mode() == Stp::backup_) {
-    auto const pair = configuredPairOf(intf);
-    return pair && hasForgottenMode(intf);
-  }
+  if (mode() == Stp::backup_) return false;
 
   // An inactive primary that found no room gets its topology at a start, and its secondaries' ports
   // begin to follow it.
@@ -328,8 +319,6 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
       !isTrunk(intf)) {
     return true;
   }
-
-  if (hasForgottenMode(intf)) return true;
 
   // Which of the instances that report one topology did so last is lost at a stop.
   auto const statuses = decidingStatuses(topology, intf);
@@ -428,8 +417,9 @@ bool Rules::isAtLimit() const {
 }
 
 U32 Rules::portMode(IntfId const& intf) const {
-  for (auto const& [name, input] : past_.portModeInputs) {
-    if (U32 const mode = input->portMode(intf.stringValue())) return mode;
+  for (auto const& [name, entry] : portModeDir_->entityPtr()) {
+    auto const input = Kel::dynamicCast<Stp::PortModeConfig>(entry);
+    if (U32 const mode = input ? input->portMode(intf.stringValue()) : 0) return mode;
   }
   return 0;
 }
@@ -466,14 +456,6 @@ Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf
 bool Rules::isInForce(Stp::BackupIntfConfig const& pair) const {
   return interfaces_->intfConfig(IntfId(pair.name())) &&
          interfaces_->intfConfig(IntfId(pair.backupIntfName()));
-}
-
-// A start forgets the modes of an input that has been removed.
-bool Rules::hasForgottenMode(IntfId const& intf) const {
-  for (auto const& [name, input] : past_.portModeInputs) {
-    if (!input->parent() && input->portMode(intf.stringValue())) return true;
-  }
-  return false;
 }
 
 // The preferred side if it is in the VLAN's topology, else the other; empty if neither is.

@@ -80,7 +80,6 @@ class Rules {
       Topology const& topology, Quarn::IntfId const& intf) const;
   Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
   bool isInForce(Stp::BackupIntfConfig const& pair) const;
-  bool hasForgottenMode(Quarn::IntfId const& intf) const;
   Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
 
   Host::Switch const& host_;
@@ -100,7 +99,6 @@ class Rules {
     U32 limit = 0;
     std::set<VlanId> unmappedSinceLimitRose;
     std::set<VlanId> primaries;
-    std::map<Kel::Name, Kel::Ptr<Stp::PortModeConfig const>> portModeInputs;
   };
   Past past_;
 };
