@@ -127,7 +127,8 @@ void Agent::enlistForBootStages(Ovra::EntityManager const& em) {
                      mounted<Stage::AgentConfig>(em, local("stage/boot/config/inputDir/Velloc")),
                      this);
   ruskState()->bootStagesHelperIs(bootStagesHelper());
-  ruskSmIs(ruskState(), brTopoConfig(), brTopoStatus(), Kel::activityManager()->clock());
+  ruskSmIs(ruskState(), brTopoConfig(), brTopoStatus(), stpConfig(), stpStatus(),
+           Kel::activityManager()->clock());
   bootStagesHelper()->waitForStage(topoConfigCreateStage);
   bootStagesHelper()->waitForStage(topoConfigUpdateStage);
 }
