@@ -1,4 +1,5 @@
-// Writing port entries again when the port modes change.
+// Writing port entries besides their port machines: at the start those that no machine follows,
+// and every one again when the port modes change.
 
 #include "agent/common/Trace.h"
 #include "port-state/MstiPortStatusSm.h"
