@@ -127,6 +127,13 @@ bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const&
 }
 
 bool RuskSm::isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (isReportedBlocked(topology, intf)) return true;
+  if (!privateVlanData()) return false;
+  Kel::String8 const primary = privateVlanData()->secondaryTopologyMapping(topology);
+  return !primary.empty() && isReportedBlocked(primary, intf);
+}
+
+bool RuskSm::isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
   if (!stpStatus()) return false;
   auto const instance = stpStatus()->stpiStatus(instanceNameToStpiName(topology));
   auto const status = instance ? instance->mstiStatus(topology) : nullptr;

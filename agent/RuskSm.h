@@ -6,6 +6,7 @@
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/Status.h"
+#include "topology-config/PrivateVlanData.h"
 
 namespace Stp::VellocAgent {
 
@@ -13,8 +14,9 @@ namespace Stp::VellocAgent {
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
 // topology a port that the engine reports discarding or learning, in a backup topology the blocked
-// side of a pair. It waits for that without limit. The engine's status and the merged
-// configuration may be none; then nobody has blocked a port.
+// side of a pair. The engine's word on an access port of a private-VLAN secondary is in its
+// primary's status. It waits for that without limit. The engine's status, the merged configuration
+// and the private-VLAN map may be none; then nobody has blocked a port.
 class RuskSm : public Kel::StateMachine {
  public:
   KEL_TYPE(RuskSm, Kel::StateMachine);
@@ -58,6 +60,7 @@ class RuskSm : public Kel::StateMachine {
   KEL_READONLY(Kel::Ptr<Bridging::Topology::Status>, brTopoStatus);
   KEL_READONLY(Kel::Ptr<Config const>, stpConfig);
   KEL_READONLY(Kel::Ptr<Status const>, stpStatus);
+  KEL_PLAIN(Kel::Ptr<PrivateVlanData const>, privateVlanData);  // Once the machines exist.
   KEL_PLAIN(Kel::Seconds, retryTime, 1.0);
   KEL_INPUT(KelClock, clock);
 
@@ -68,6 +71,7 @@ class RuskSm : public Kel::StateMachine {
                  Bridging::Topology::TopoStatus const& status) const;
   bool isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
   bool isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
   bool isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
 
   void verifyOrRetry();

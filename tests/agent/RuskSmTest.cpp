@@ -118,7 +118,8 @@ TEST_F(RuskSmTest, AnUpdateStageThatBeginsEarlyStaysPending) {
 
 // A port that its owner has blocked is as updated as one that forwards; one that is blocked only
 // because nobody has decided yet is not. Both ports are reported in topology T and have entries
-// there, eth1 forwarding and eth2 blocking; eth2 backs up eth1.
+// there, eth1 forwarding and eth2 blocking; eth2 backs up eth1, and Vl20 is a private-VLAN
+// secondary of Vl10.
 struct BlockedPort {
   char const* topology;
   std::string decision;  // Scenario text.
@@ -138,6 +139,9 @@ TEST_P(BlockedPortTest, CountsAsUpdatedIfItsOwnerBlockedIt) {
   for (auto at = ports.find("[T]"); at != std::string::npos; at = ports.find("[T]", at)) {
     ports.replace(at + 1, 1, topology);
   }
+  auto const privateVlans = Kel::make<PrivateVlanData>();
+  privateVlans->link("Vl20", "Vl10");
+  machine->privateVlanDataIs(privateVlans);
   play(R"(
     add stp/config.backupIntfConfig[eth1] backupIntfName=eth2
     set stp/config.backupToBackupIntfConfig[eth2] stp/config.backupIntfConfig[eth1]
@@ -174,6 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "learning"), true},
                     BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "forwarding"), false},
                     BlockedPort{"Vl10", engineReport("Vl20", "Vl20", "discarding"), false},
+                    BlockedPort{"Vl20", engineReport("Vl10", "Vl10", "discarding"), true},
+                    BlockedPort{"Vl30", engineReport("Vl10", "Vl10", "discarding"), false},
                     BlockedPort{"Msti3", engineReport("Common", "Msti3", "discarding"), true},
                     BlockedPort{"Msti3", engineReport("Msti3", "Msti3", "discarding"), false},
                     BlockedPort{"Bkup10", "", false},
