@@ -71,10 +71,12 @@ void Agent::doMountsComplete(Ovra::MountStatus, Kel::Ptr<Ovra::EntityManager> co
   bindEntities(*em);
   ruskStateIs("");
   if (decideStartupMode(*em) == ::Agent::StartupMode::hitless) enlistForBootStages(*em);
-  rootIs("Velloc")->agentIs(name(), stpConfig(), stpStatus(), vellocStatus(), stpPortModeDir(),
-                            stpCliConfig(), stpCliConfigReq(), stpInputDir(), brTopoConfig(),
-                            brTopoStatus(), brConfig(), ethIntfStatusDir(), allIntfConfigDir(),
-                            allIntfStatusDir(), allIntfStatusLocalDir(), ruskState(), em);
+  auto const creator =
+      rootIs("Velloc")->agentIs(name(), stpConfig(), stpStatus(), vellocStatus(), stpPortModeDir(),
+                                stpCliConfig(), stpCliConfigReq(), stpInputDir(), brTopoConfig(),
+                                brTopoStatus(), brConfig(), ethIntfStatusDir(), allIntfConfigDir(),
+                                allIntfStatusDir(), allIntfStatusLocalDir(), ruskState(), em);
+  if (ruskSm()) ruskSm()->privateVlanDataIs(creator->privateVlanData());
 }
 
 void Agent::doStage(Kel::String stageClass, Kel::String stage) {
@@ -127,7 +129,8 @@ void Agent::enlistForBootStages(Ovra::EntityManager const& em) {
                      mounted<Stage::AgentConfig>(em, local("stage/boot/config/inputDir/Velloc")),
                      this);
   ruskState()->bootStagesHelperIs(bootStagesHelper());
-  ruskSmIs(ruskState(), brTopoConfig(), brTopoStatus(), Kel::activityManager()->clock());
+  ruskSmIs(ruskState(), brTopoConfig(), brTopoStatus(), stpConfig(), stpStatus(),
+           Kel::activityManager()->clock());
   bootStagesHelper()->waitForStage(topoConfigCreateStage);
   bootStagesHelper()->waitForStage(topoConfigUpdateStage);
 }

@@ -1,42 +1,16 @@
 #include "agent/RuskSm.h"
 
+#include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/Introspection.h"
+#include "platform/stp/Names.h"
 
 namespace Stp::VellocAgent {
-namespace {
 
 using Bridging::Topology::PortState;
 using Bridging::Topology::TopoConfig;
 using Bridging::Topology::TopoStatus;
-
-// Whether the topology's entries are its reported ports, all forwarding. Traces the first mismatch.
-bool forwardsAsReported(TopoConfig const* config, TopoStatus const& status) {
-  if (!config) {
-    TRACE(2, "Missing topoConfig for ", status.name());
-    return false;
-  }
-  if (config->topoPortConfig().size() != status.topoPortStatus().size()) {
-    TRACE(2, "Number of topoPortStatus and topoPortConfigs don't match ", " for topo ",
-          status.name());
-    return false;
-  }
-  for (auto const& [intf, portStatus] : status.topoPortStatus()) {
-    auto const port = config->topoPortConfig(intf);
-    if (!port) {
-      TRACE(2, "Missing topoPortConfig for ", intf, " in topo ", status.name());
-      return false;
-    }
-    if (port->state() != PortState::forwarding) {
-      TRACE(2, "topoPortConfig for ", intf, " in state ", port->state());
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 KEL_DEFINE_TYPE(RuskSm, KEL_OPERATIONS(handleInitialized, handleCreateTopoConfig,
                                        handleTopoConfigCreated, topoConfigCreateDone,
@@ -46,10 +20,13 @@ KEL_DEFINE_TYPE(RuskSm, KEL_OPERATIONS(handleInitialized, handleCreateTopoConfig
 RuskSm::RuskSm(Kel::Ptr<RuskState> const& ruskState,
                Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
                Kel::Ptr<Bridging::Topology::Status> const& brTopoStatus,
+               Kel::Ptr<Config const> const& stpConfig, Kel::Ptr<Status const> const& stpStatus,
                Kel::Ptr<Kel::Clock const> const& clock)
     : ruskState_(this, ruskState),
       brTopoConfig_(brTopoConfig),
       brTopoStatus_(brTopoStatus),
+      stpConfig_(stpConfig),
+      stpStatus_(stpStatus),
       clock_(this, clock) {
   if (HAS_INPUTS(ruskState, brTopoConfig, brTopoStatus, clock)) handleInitialized();
 }
@@ -106,7 +83,7 @@ bool RuskSm::verifyTopoConfigUpdated() {
   // An update stage that the host begins early waits for the topologies to be written.
   if (!ruskState()->topoConfigCreated()) return false;
   for (auto const& [name, status] : brTopoStatus()->topoStatus()) {
-    if (!forwardsAsReported(brTopoConfig()->topoConfig(name).get(), *status)) return false;
+    if (!isUpdated(brTopoConfig()->topoConfig(name).get(), *status)) return false;
   }
   topoConfigUpdateDone();
   return true;
@@ -118,6 +95,65 @@ void RuskSm::topoConfigUpdateDone() {
   ruskState()->ruskInTopoConfigUpdateIs(false);
   reportComplete(topoConfigUpdateStage);
   clock_.timeMinIs(Kel::endOfTime);
+}
+
+bool RuskSm::isUpdated(TopoConfig const* config, TopoStatus const& status) const {
+  if (!config) {
+    TRACE(2, "Missing topoConfig for ", status.name());
+    return false;
+  }
+  if (config->topoPortConfig().size() != status.topoPortStatus().size()) {
+    TRACE(2, "Number of topoPortStatus and topoPortConfigs don't match ", " for topo ",
+          status.name());
+    return false;
+  }
+  for (auto const& [intf, portStatus] : status.topoPortStatus()) {
+    auto const port = config->topoPortConfig(intf);
+    if (!port) {
+      TRACE(2, "Missing topoPortConfig for ", intf, " in topo ", status.name());
+      return false;
+    }
+    if (port->state() != PortState::forwarding && !isBlockedByOwner(config->name(), intf)) {
+      TRACE(2, "topoPortConfig for ", intf, " in state ", port->state());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (isBackupInstanceName(topology)) return isBlockedByPair(topology, intf);
+  return isBlockedByEngine(topology, intf);
+}
+
+bool RuskSm::isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (isReportedBlocked(topology, intf)) return true;
+  if (!privateVlanData()) return false;
+  Kel::String8 const primary = privateVlanData()->secondaryTopologyMapping(topology);
+  return !primary.empty() && isReportedBlocked(primary, intf);
+}
+
+bool RuskSm::isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (!stpStatus()) return false;
+  auto const instance = stpStatus()->stpiStatus(instanceNameToStpiName(topology));
+  auto const status = instance ? instance->mstiStatus(topology) : nullptr;
+  auto const port = status ? status->mstiPortStatus(intf.stringValue()) : nullptr;
+  return port && port->state() != Stp::PortState::forwarding;
+}
+
+// The pair's status, named after its primary, holds the VLANs on which each side forwards.
+bool RuskSm::isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (!stpConfig() || !stpStatus()) return false;
+  Bridging::VlanId const vlan = backupInstanceNameToVlanId(topology);
+  if (auto const pair = stpConfig()->backupIntfConfig(intf.stringValue())) {
+    auto const status = stpStatus()->backupIntfStatus(pair->name());
+    return status && status->backupActiveVlan(vlan);
+  }
+  if (auto const pair = stpConfig()->backupToBackupIntfConfig(intf.stringValue())) {
+    auto const status = stpStatus()->backupIntfStatus(pair->name());
+    return status && status->primaryActiveVlan(vlan);
+  }
+  return false;
 }
 
 void RuskSm::verifyOrRetry() {

@@ -4,20 +4,28 @@
 #include "platform/bridging/Topology.h"
 #include "platform/kel/Clock.h"
 #include "platform/kel/StateMachine.h"
+#include "platform/stp/Config.h"
+#include "platform/stp/Status.h"
+#include "topology-config/PrivateVlanData.h"
 
 namespace Stp::VellocAgent {
 
 // Completes the two boot stages of a hitless start: the create stage once the topologies have been
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
-// still reports has an entry that forwards. It waits for that without limit.
+// still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
+// topology a port that the engine reports discarding or learning, in a backup topology the blocked
+// side of a pair. The engine's word on an access port of a private-VLAN secondary is in its
+// primary's status. It waits for that without limit. The engine's status, the merged configuration
+// and the private-VLAN map may be none; then nobody has blocked a port.
 class RuskSm : public Kel::StateMachine {
  public:
   KEL_TYPE(RuskSm, Kel::StateMachine);
-  KEL_BUILT_FROM(ruskState, brTopoConfig, brTopoStatus, clock);
+  KEL_BUILT_FROM(ruskState, brTopoConfig, brTopoStatus, stpConfig, stpStatus, clock);
 
   RuskSm(Kel::Ptr<RuskState> const& ruskState,
          Kel::Ptr<Bridging::Topology::Config> const& brTopoConfig,
          Kel::Ptr<Bridging::Topology::Status> const& brTopoStatus,
+         Kel::Ptr<Config const> const& stpConfig, Kel::Ptr<Status const> const& stpStatus,
          Kel::Ptr<Kel::Clock const> const& clock);
 
   void handleInitialized();
@@ -50,10 +58,22 @@ class RuskSm : public Kel::StateMachine {
   KEL_INPUT(KelRuskState, ruskState);
   KEL_READONLY(Kel::Ptr<Bridging::Topology::Config>, brTopoConfig);
   KEL_READONLY(Kel::Ptr<Bridging::Topology::Status>, brTopoStatus);
+  KEL_READONLY(Kel::Ptr<Config const>, stpConfig);
+  KEL_READONLY(Kel::Ptr<Status const>, stpStatus);
+  KEL_PLAIN(Kel::Ptr<PrivateVlanData const>, privateVlanData);  // Once the machines exist.
   KEL_PLAIN(Kel::Seconds, retryTime, 1.0);
   KEL_INPUT(KelClock, clock);
 
  private:
+  // Whether the topology's entries are its reported ports, each forwarding or blocked by its
+  // owner. Traces the first mismatch.
+  bool isUpdated(Bridging::Topology::TopoConfig const* config,
+                 Bridging::Topology::TopoStatus const& status) const;
+  bool isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+
   void verifyOrRetry();
   void reportComplete(Kel::String8 const& stage);
 };

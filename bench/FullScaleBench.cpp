@@ -192,7 +192,7 @@ Bench::Rows const rows(
     {
         Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 3),
         Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 2),
-        Bench::timeRatio("stop and start, per port", restart, bringUp, 1),
+        Bench::timeRatio("stop and start, per port", restart, bringUp, 0.8),
         Bench::timeRatio("change to mstp, per port", changeToMstp, bringUp, 1),
         Bench::figure("heap after 20 mode changes and back, over that after 1", heapGrowth, 1.01),
         Bench::timeRatio("fail-over of a pair in every VLAN, per port", failOver, bareData, 0.1),

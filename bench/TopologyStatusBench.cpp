@@ -111,7 +111,7 @@ Bench::Rows const rows(
     "topology-status",
     {
         Bench::timeRatio("reports of 4094 topologies, per port", allReports, reports(256), 2),
-        Bench::timeRatio("restart on those reports, per port", restart, allReports, 1),
+        Bench::timeRatio("restart on those reports, per port", restart, allReports, 0.8),
         Bench::timeRatio("switchport change with 48 ports, per topology", switchportChange(48),
                          switchportChange(12), 2),
     });

@@ -34,7 +34,7 @@ void StpStatusSm::handleInitialized() {
   TRACE(8, "void Stp::VellocAgent::StpStatusSm::handleInitialized()");
   switchportModes_.notifierIs(switchIntfDataIs());
   handleMstiStatusSm();
-  handlePortModeConfig();
+  doSyncUnfollowedPorts();
   handleStableCounter();  // Last, for it tells the engine that its states have been written.
 }
 

@@ -153,6 +153,11 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   void doSyncOrdinarySm(Kel::String8 const& topology);
   void doSyncPort(Kel::String8 const& topology,
                   Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port);
+
+  // Writes the entries that no port machine follows; those that one does, it has just written.
+  void doSyncUnfollowedPorts();
+  bool isFollowed(Kel::String8 const& topology,
+                  Bridging::Topology::TopoPortConfig const& port) const;
   Kel::String8 primaryOf(Kel::String8 const& topology) const;
 
   Kel::Input<KelSwitchIntfData> switchportModes_{this};

@@ -1,6 +1,9 @@
-// Writing port entries again when the port modes change.
+// Writing port entries besides their port machines: at the start those that no machine follows,
+// and every one again when the port modes change.
 
 #include "agent/common/Trace.h"
+#include "port-state/MstiPortStatusSm.h"
+#include "port-state/MstiStatusSm.h"
 #include "port-state/PortStateRule.h"
 #include "port-state/StpStatusSm.h"
 
@@ -21,6 +24,32 @@ void StpStatusSm::handlePortModeConfig(Kel::String8 intfName) {
   for (auto const& [topology, config] : brTopoConfig()->topoConfig()) {
     if (auto const port = config->topoPortConfig(intfId)) doSyncPort(topology, port);
   }
+}
+
+void StpStatusSm::doSyncUnfollowedPorts() {
+  TRACE(8, "StpStatusSm::doSyncUnfollowedPorts()");
+  for (auto const& [topology, config] : brTopoConfig()->topoConfig()) {
+    for (auto const& [intfId, port] : config->topoPortConfig()) {
+      if (!isFollowed(topology, *port)) doSyncPort(topology, port);
+    }
+  }
+}
+
+bool StpStatusSm::isFollowed(Kel::String8 const& topology,
+                             Bridging::Topology::TopoPortConfig const& port) const {
+  Kel::Ptr<MstiStatusSm const> owner;
+  switch (portOwner(topology, port.intfId())) {
+    case PortOwner::ordinary:
+      owner = mstiStatusSm(topology);
+      break;
+    case PortOwner::secondary:
+      owner = secondaryMstiStatusSm(topology);
+      break;
+    case PortOwner::nobody:
+      break;
+  }
+  auto const portSm = owner ? owner->mstiPortStatusSm(port.name()) : nullptr;
+  return portSm && portSm->topoPortConfig() == &port;
 }
 
 // The engine's word on a port is in the status that the port's owner watches.

@@ -50,27 +50,43 @@ BrTopologyStatusSm::BrTopologyStatusSm(
   switchIntfConfigSync(bridgingConfig->switchIntfConfig());
 }
 
+// At the first start every topology's machine is new and writes its ports once, so the relays,
+// which would write them again, only take note of the private-VLAN mappings.
 void BrTopologyStatusSm::handleInitialized() {
   TRACE(8, "void Stp::VellocAgent::BrTopologyStatusSm::handleInitialized()");
-  handleTopo();
+  bool const isFirst = topologyStatusSm().empty();
+  if (initialized()) reconcileTopologies(isFirst ? Relay::none : Relay::all);
   if (!privateVlanData()) return;
   for (auto const& [secondary, primary] : privateVlanData()->secondaryTopologyMapping()) {
-    handleSecondaryTopology(secondary);
+    if (isFirst) {
+      currentPrimaryIs(secondary, primary);
+    } else {
+      handleSecondaryTopology(secondary);
+    }
   }
 }
 
 void BrTopologyStatusSm::handleTopo() {
   TRACE_ENTRY();
-  if (!initialized()) return;
-  for (auto const& [name, status] : brTopoStatus()->topoStatus()) handleTopo(name);
-  for (auto const& [instanceName, instance] : stpConfig()->stpiConfig()) {
-    for (auto const& [name, topology] : instance->mstiConfig()) handleTopo(name);
-  }
+  if (initialized()) reconcileTopologies(Relay::all);
 }
 
 void BrTopologyStatusSm::handleTopo(Kel::String8 name) {
   TRACE_ENTRY(" name:", name);
-  if (!initialized()) return;
+  if (initialized()) reconcileTopology(name, Relay::all);
+}
+
+// A reported topology is reconciled once, not again as a configured one.
+void BrTopologyStatusSm::reconcileTopologies(Relay relay) {
+  for (auto const& [name, status] : brTopoStatus()->topoStatus()) reconcileTopology(name, relay);
+  for (auto const& [instanceName, instance] : stpConfig()->stpiConfig()) {
+    for (auto const& [name, topology] : instance->mstiConfig()) {
+      if (!brTopoStatus()->topoStatus(name)) reconcileTopology(name, relay);
+    }
+  }
+}
+
+void BrTopologyStatusSm::reconcileTopology(Kel::String8 const& name, Relay relay) {
   if (isBackupInstanceName(name)) {
     handleBackupTopo(name);
     return;
@@ -83,14 +99,15 @@ void BrTopologyStatusSm::handleTopo(Kel::String8 name) {
   auto const status = brTopoStatus()->topoStatus(name);
   auto const config = brTopoConfig()->topoConfig(name);
   if (status && config && status->nonce() == config->nonce()) {
-    enableTopology(name, status);
+    enableTopology(name, status, relay);
   } else {
     disableTopology(name);
   }
 }
 
 void BrTopologyStatusSm::enableTopology(
-    Kel::String8 const& name, Kel::Ptr<Bridging::Topology::TopoStatus const> const& status) {
+    Kel::String8 const& name, Kel::Ptr<Bridging::Topology::TopoStatus const> const& status,
+    Relay relay) {
   auto const instance = stpConfig()->stpiConfigIs(instanceNameToStpiName(name));
 
   // One that the input merge created keeps the instance id of its input.
@@ -99,13 +116,15 @@ void BrTopologyStatusSm::enableTopology(
   TRACE(2, "Enabling msti topology ", name, " ", topology);
   topology->enabledIs(true);
 
+  // A new machine has written its ports; only its private-VLAN partner needs writing again.
   auto const child = topologyStatusSm(name);
   if (!child || status != child->topologyStatus() || topology != child->mstiConfig()) {
     retireTopologyStatusSm(name);
     topologyStatusSmIs(Kel::noActivity, name, status, bridgingConfig(), stpConfig(), instance,
                        topology, ethIntfStatusDir());
+    if (relay == Relay::all) relay = Relay::partners;
   }
-  handleSecondaryTopology(name);
+  if (relay != Relay::none) relaySecondaryTopology(name, relay == Relay::all);
 }
 
 void BrTopologyStatusSm::disableTopology(Kel::String8 const& name) {

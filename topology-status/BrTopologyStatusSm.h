@@ -190,8 +190,15 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   KEL_MIRROR(Quarn::IntfId, KelPamReader, pamReader);
 
  private:
+  // Which of a topology's machines to write again once the topology has been reconciled: none,
+  // its private-VLAN partners, or also its own.
+  enum class Relay { none, partners, all };
+
+  void reconcileTopologies(Relay relay);
+  void reconcileTopology(Kel::String8 const& name, Relay relay);
   void enableTopology(Kel::String8 const& name,
-                      Kel::Ptr<Bridging::Topology::TopoStatus const> const& status);
+                      Kel::Ptr<Bridging::Topology::TopoStatus const> const& status, Relay relay);
+  void relaySecondaryTopology(Kel::String8 const& name, bool resyncItself);
   void disableTopology(Kel::String8 const& name);
   void retireTopologyStatusSm(Kel::String8 const& name);
   void resyncTopology(Kel::String8 const& name);

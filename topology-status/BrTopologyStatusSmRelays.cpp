@@ -13,15 +13,19 @@ using Bridging::VlanIdOrNone;
 // before they join the other.
 void BrTopologyStatusSm::handleSecondaryTopology(Kel::String8 name) {
   TRACE_ENTRY();
+  relaySecondaryTopology(name, true);
+}
+
+void BrTopologyStatusSm::relaySecondaryTopology(Kel::String8 const& name, bool resyncItself) {
   Kel::String8 const primary =
       privateVlanData() ? privateVlanData()->secondaryTopologyMapping(name) : Kel::String8();
   if (!primary.empty()) {
     currentPrimaryIs(name, primary);
-    resyncTopology(name);
+    if (resyncItself) resyncTopology(name);
     resyncTopology(primary);
   } else {
     resyncTopology(currentPrimary(name));
-    resyncTopology(name);
+    if (resyncItself) resyncTopology(name);
     currentPrimaryDel(name);
   }
 }

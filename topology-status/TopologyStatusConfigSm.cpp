@@ -38,7 +38,9 @@ void TopologyStatusConfigSm::handlePortStatus() {
   TRACE_ENTRY();
   if (!initialized()) return;
   for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) handlePortStatus(intf);
-  for (auto const& [intf, entry] : topologyConfig()->topoPortConfig()) handlePortStatus(intf);
+  for (auto const& [intf, entry] : topologyConfig()->topoPortConfig()) {
+    if (!topologyStatus()->topoPortStatus(intf)) handlePortStatus(intf);
+  }
 }
 
 void TopologyStatusConfigSm::handlePortStatus(Quarn::IntfId intf) {

@@ -54,7 +54,8 @@ void TopologyStatusSm::handlePortStatus() {
   for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) handlePortStatus(intf);
   TRACE(2, "Iterating over all mstiPortConfigs");
   for (auto const& [intfName, port] : mstiConfig()->mstiPortConfig()) {
-    handlePortStatus(Quarn::IntfId(intfName));
+    Quarn::IntfId const intf(intfName);
+    if (!topologyStatus()->topoPortStatus(intf)) handlePortStatus(intf);
   }
 }
 

@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/support/SwitchTest.h"
 
@@ -132,6 +136,106 @@ TEST_F(LifecycleTest, ARestartKeepsTheTopologiesAndOnlyAHitlessOneHasStages) {
   play("set rusk/hardware/status.restarted false\nstop\nstart\nadvance 2");
   EXPECT_THAT(takeStages(), IsEmpty());
   EXPECT_EQ(shown("bridging/topology"), topologies);
+}
+
+// Every write to the topology configuration that the forwarding plane would see: a port entry's
+// state or flush counter, an entry or topology that comes or goes, the VLAN map.
+class TopologyWrites {
+ public:
+  explicit TopologyWrites(Kel::Ptr<Bridging::Topology::Config> const& config) {
+    watch(std::make_unique<OnConfig>(this), config);
+    for (auto const& [name, topology] : config->topoConfig()) {
+      watch(std::make_unique<OnTopology>(this), topology);
+      for (auto const& [intf, port] : topology->topoPortConfig()) {
+        watch(std::make_unique<OnPort>(this), port);
+      }
+    }
+  }
+
+  std::vector<std::string> take() { return std::exchange(writes_, {}); }
+
+ private:
+  struct Watcher {
+    virtual ~Watcher() = default;
+  };
+  template <class Entity>
+  struct Of : Watcher, Entity::NotifieeConst {
+    explicit Of(TopologyWrites* writes) : writes(writes) {}
+    void write(std::string const& what) const {
+      writes->writes_.push_back(Kel::concat(this->notifier()->name(), what));
+    }
+    TopologyWrites* writes;
+  };
+  struct OnPort : Of<Bridging::Topology::TopoPortConfig> {
+    using Of::Of;
+    void onAttribute(Kel::AttributeId /*id*/) override { write(" written"); }
+  };
+  struct OnTopology : Of<Bridging::Topology::TopoConfig> {
+    using Of::Of;
+    void onTopoPortConfig(Quarn::IntfId intf) override { write(Kel::concat(" entry ", intf)); }
+    void onTopoPortConfig() override { write(" entries"); }
+  };
+  struct OnConfig : Of<Bridging::Topology::Config> {
+    using Of::Of;
+    void onAttribute(Kel::AttributeId /*id*/) override { write(" written"); }
+    void onTopoConfig(Kel::Name name) override { write(Kel::concat(" topology ", name)); }
+    void onTopoConfig() override { write(" topologies"); }
+    void onVidToTopoMap(Bridging::VlanId vid) override { write(Kel::concat(" map ", vid)); }
+    void onVidToTopoMap() override { write(" map"); }
+  };
+
+  template <class Notifiee, class Entity>
+  void watch(std::unique_ptr<Notifiee> watcher, Kel::Ptr<Entity> const& entity) {
+    watcher->notifierIs(entity);
+    watchers_.push_back(std::move(watcher));
+  }
+
+  std::vector<std::string> writes_;
+  std::vector<std::unique_ptr<Watcher>> watchers_;
+};
+
+TEST_F(LifecycleTest, AStartWritesNoTopologyWhereNothingChanged) {
+  play(twoTrunks);
+  play(R"(
+    start
+    advance 1
+    set stp/status.stpiStatus[Vl10].mstiStatus[Vl10].mstiPortStatus[eth2].state discarding
+    set stp/status.stpiStatus[Vl11].mstiStatus[Vl11].mstiPortStatus[eth1].fdbFlush 3
+    advance 1
+    expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth2].state blocking)");
+  for (char const* const kind : {"full", "hitless"}) {
+    SCOPED_TRACE(kind);
+    play("stop");
+    TopologyWrites writes(entity<Bridging::Topology::Config>("bridging/topology/config"));
+    play("start\nadvance 2");
+    EXPECT_THAT(writes.take(), IsEmpty());
+    play(askForHitless);
+  }
+}
+
+// Each of the three machines that follow a topology port goes over it once: the one that writes it
+// into the engine's configuration, the one that keeps its entry, and the one that writes its state.
+TEST_F(LifecycleTest, AStartSynchronisesEachTopologyPortOnce) {
+  play(twoTrunks);
+  play("start\nadvance 1\nexpect bridging/topology/status.topoStatus[Vl11].topoPortStatus count 2");
+  for (char const* const kind : {"full", "hitless"}) {
+    SCOPED_TRACE(kind);
+    play("stop");
+    traceLevelsIs({2, 8});
+    play("start");
+    Lines const traces = takeTraces();
+    traceLevelsIs({});
+    for (char const* const sync :
+         {"]::doSyncUpPresentTopoPort(", "TopologyStatusConfigSm::handlePortStatus(eth",
+          "doSyncPortState: Updating state for port "}) {
+      auto const isSync = [sync](std::string const& trace) {
+        return trace.find(sync) != trace.npos;
+      };
+      EXPECT_EQ(std::count_if(traces.begin(), traces.end(), isSync), 4) << sync;
+    }
+    play("advance 2");
+    play(askForHitless);
+  }
 }
 
 TEST_F(LifecycleTest, TheStagesWaitForTheForwardingPlaneAndForEveryPortToForward) {

@@ -1,5 +1,7 @@
 #include "agent/RuskSm.h"
 
+#include <string>
+
 #include "platform/kel/ActivityManager.h"
 #include "tests/support/SwitchTest.h"
 
@@ -29,6 +31,7 @@ struct RuskSmTest : SwitchTest {
   Kel::Ptr<RuskSm> machine =
       RuskSm::RuskSmIs(state, entity<Bridging::Topology::Config>("bridging/topology/config"),
                        entity<Bridging::Topology::Status>("bridging/topology/status"),
+                       entity<Stp::Config>("stp/config"), entity<Stp::Status>("stp/status"),
                        Kel::activityManager()->clock());
 };
 
@@ -112,5 +115,80 @@ TEST_F(RuskSmTest, AnUpdateStageThatBeginsEarlyStaysPending) {
   host.advance(1);
   EXPECT_TRUE(stages->complete(topoConfigUpdateStage));
 }
+
+// A port that its owner has blocked is as updated as one that forwards; one that is blocked only
+// because nobody has decided yet is not. Both ports are reported in topology T and have entries
+// there, eth1 forwarding and eth2 blocking; eth2 backs up eth1, and Vl20 is a private-VLAN
+// secondary of Vl10.
+struct BlockedPort {
+  char const* topology;
+  std::string decision;  // Scenario text.
+  bool completes;
+};
+
+struct BlockedPortTest : RuskSmTest, testing::WithParamInterface<BlockedPort> {};
+
+TEST_P(BlockedPortTest, CountsAsUpdatedIfItsOwnerBlockedIt) {
+  auto const [topology, decision, completes] = GetParam();
+  std::string ports = R"(
+    add bridging/topology/status.topoStatus[T]
+    for P in 1..2: add bridging/topology/status.topoStatus[T].topoPortStatus[eth$P]
+    add bridging/topology/config.topoConfig[T] nonce=1 defaultState=blocking
+    add bridging/topology/config.topoConfig[T].topoPortConfig[eth1] nonce=1 state=forwarding
+    add bridging/topology/config.topoConfig[T].topoPortConfig[eth2] nonce=1 state=blocking)";
+  for (auto at = ports.find("[T]"); at != std::string::npos; at = ports.find("[T]", at)) {
+    ports.replace(at + 1, 1, topology);
+  }
+  auto const privateVlans = Kel::make<PrivateVlanData>();
+  privateVlans->link("Vl20", "Vl10");
+  machine->privateVlanDataIs(privateVlans);
+  play(R"(
+    add stp/config.backupIntfConfig[eth1] backupIntfName=eth2
+    set stp/config.backupToBackupIntfConfig[eth2] stp/config.backupIntfConfig[eth1]
+    add stp/status.backupIntfStatus[eth1] backupIntfName=eth2)");
+  play(ports);
+  play(decision);
+  state->topoConfigCreatedIs(true);
+  state->topoConfigUpdatedIs(true);
+  takeTraces();
+
+  state->ruskInTopoConfigUpdateIs(true);
+  EXPECT_EQ(stages->complete(topoConfigUpdateStage), completes);
+  if (!completes) {
+    EXPECT_THAT(takeTraces(), ElementsAre("topoPortConfig for eth2 in state blocking", notDone));
+  }
+}
+
+// The engine reports eth2 in that state, in that instance's status of that topology.
+std::string engineReport(char const* instance, char const* topology, char const* state) {
+  std::string const status = Kel::concat("stp/status.stpiStatus[", instance, "]");
+  std::string const topologyStatus = Kel::concat(status, ".mstiStatus[", topology, "]");
+  std::string const port = topologyStatus + ".mstiPortStatus[eth2]";
+  return Kel::concat("add ", status, "\nadd ", topologyStatus, "\nadd ", port, "\nset ", port,
+                     ".state ", state);
+}
+
+std::string const primaryActive = "set stp/status.backupIntfStatus[eth1].primaryActiveVlan";
+std::string const backupActive = "set stp/status.backupIntfStatus[eth1].backupActiveVlan";
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, BlockedPortTest,
+    testing::Values(BlockedPort{"Vl10", "", false},
+                    BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "discarding"), true},
+                    BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "learning"), true},
+                    BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "forwarding"), false},
+                    BlockedPort{"Vl10", engineReport("Vl20", "Vl20", "discarding"), false},
+                    BlockedPort{"Vl20", engineReport("Vl10", "Vl10", "discarding"), true},
+                    BlockedPort{"Vl30", engineReport("Vl10", "Vl10", "discarding"), false},
+                    BlockedPort{"Msti3", engineReport("Common", "Msti3", "discarding"), true},
+                    BlockedPort{"Msti3", engineReport("Msti3", "Msti3", "discarding"), false},
+                    BlockedPort{"Bkup10", "", false},
+                    BlockedPort{"Bkup10", primaryActive + "[10] true", true},
+                    BlockedPort{"Bkup10", primaryActive + "[20] true", false},
+                    BlockedPort{"Bkup10", backupActive + "[10] true", false},
+                    BlockedPort{"Bkup10", engineReport("Bkup10", "Bkup10", "discarding"), false}),
+    [](testing::TestParamInfo<BlockedPort> const& info) {
+      return Kel::concat(info.param.topology, "_", info.index);
+    });
 
 }  // namespace
