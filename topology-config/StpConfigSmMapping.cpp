@@ -114,8 +114,12 @@ StpConfigSm::TopoConfigPtr StpConfigSm::maybeCreateTopoConfig(VlanConfigPtr cons
   if (auto topo = brTopoConfig()->topoConfig(name)) return topo;
   TRACE(2, "StpConfigSm::maybeCreateTopoConfig: topoName ", name);
 
+  // Only the tree without spanning tree forwards before the engine has decided anything.
   bool const isOwn = isPerVlanMode() && name != noStpInstanceName;
-  if (!isOwn) return ensureTopoConfig(name, PortState::forwarding);
+  if (!isOwn) {
+    PortState const state = name == noStpInstanceName ? PortState::forwarding : PortState::blocking;
+    return ensureTopoConfig(name, state);
+  }
 
   U32 const maximum = brTopoStatus()->maximumTopologiesSupported();
   if (maximum != 0 && brTopoConfig()->topoConfig().size() >= maximum) {
