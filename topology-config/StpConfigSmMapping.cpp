@@ -168,11 +168,12 @@ StpConfigSm::VlanConfigPtr StpConfigSm::primaryOf(VlanId vid) const {
 }
 
 // A secondary is linked while both VLANs have a topology and spanning tree is disabled on neither.
-// The primary gets its topology for this even if it is not active.
+// The primary gets its topology for this even if it is not active. A primary off spanning tree has
+// no tree of its own to lead, and is treated like a disabled one.
 void StpConfigSm::evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary) {
   Kel::Name const name = pvstInstanceName(secondary);
   if (maybeCreateTopoConfig(primary) && !isDisabled(secondary->vlanId()) &&
-      !isDisabled(primary->vlanId())) {
+      !isOffSpanningTree(primary)) {
     Kel::Name const primaryName = pvstInstanceName(primary);
     TRACE(8, "handleActiveVlan adding secondary topology mapping: ", name, " ", primaryName);
     privateVlanData()->link(name, primaryName);
@@ -192,7 +193,7 @@ void StpConfigSm::doMoveSecondaryLink(VlanId vid, VlanConfigPtr const& primary) 
     TRACE(8, "handleSecondaryVlan removing secondary topology mapping: ", name);
     privateVlanData()->unlink(name);
   }
-  if (!primary || isDisabled(vid) || isDisabled(primary->vlanId())) return;
+  if (!primary || isDisabled(vid) || isOffSpanningTree(primary)) return;
   if (!maybeCreateTopoConfig(primary)) return;
   Kel::Name const primaryName = pvstInstanceName(primary);
   TRACE(8, "handleSecondaryVlan adding secondary topology mapping: ", name, " ", primaryName);
