@@ -1,5 +1,7 @@
 #include "topology-config/StpConfigSm.h"
 
+#include <vector>
+
 #include "agent/common/Trace.h"
 #include "backup/BackupIntfConfigSm.h"
 #include "platform/kel/ActivityManager.h"
@@ -71,6 +73,32 @@ void StpConfigSm::handleInitialized() {
     handleSecondaryVlan(vid);
   }
   evalMstPvstBorderEffective();
+  doWithdrawStaleVlanMembership();
+}
+
+// An agent that ended without a clean stop may have left VLAN memberships behind. What a VLAN's
+// membership machine would write stays; the rest no machine would ever withdraw.
+void StpConfigSm::doWithdrawStaleVlanMembership() {
+  TRACE_ENTRY();
+  auto const isMember = [this](Quarn::IntfId const& intf, VlanId vid) {
+    auto const vlanConfig = brConfig()->vlanConfig(vid);
+    return mstPvstBorderEffective() && vlanConfig && isActive(vlanConfig) &&
+           stpStatus()->vlanMembershipDesired(intf) && vlanConfig->intf().contains(intf);
+  };
+  std::vector<Quarn::IntfId> interfaces;
+  for (auto const& [intf, membership] : stpStatus()->vlanMembership()) interfaces.push_back(intf);
+  for (Quarn::IntfId const& intf : interfaces) {
+    auto const membership = stpStatus()->vlanMembership(intf);
+    std::vector<VlanId> stale;
+    for (auto const& [vid, isListed] : membership->vids()) {
+      if (!isMember(intf, vid)) stale.push_back(vid);
+    }
+    for (VlanId const vid : stale) {
+      TRACE(2, "withdrawing stale membership of ", intf, " in vlan ", vid);
+      membership->vidsDel(vid);
+    }
+    if (membership->vids().empty()) stpStatus()->vlanMembershipDel(intf);
+  }
 }
 
 bool StpConfigSm::readyToRun() const {

@@ -84,6 +84,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   // Shared topologies, and the clean-up after another mode: StpConfigSmTopologies.cpp.
   void doInitTopoConfigCreationNonce();
   void doCreateNoStpTopo();
+  void doWithdrawStaleVlanMembership();
   void doSyncUpGlobalTopology(Kel::String name, Bridging::Topology::PortState state);
   void handleMstConfigSpec();
   void doSyncUpMstTopologies(bool protocolVersionChanged);
