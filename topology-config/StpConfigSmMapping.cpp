@@ -58,7 +58,8 @@ void StpConfigSm::handleInactiveVlan(VlanConfigPtr const& vlanConfig) {
     TRACE(2, "StpConfigSm::handleInactiveVlan topo: ", topo ? topo->name() : "null");
     privateVlanData()->unlink(pvstInstanceName(vlanConfig));
   }
-  if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig, returning");
+  // Even without a topology the VLAN gives up its mapping, and a topology of a mode left meanwhile.
+  if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig");
 
   noStpVlanConfigDel(vid);
   if (brTopoConfig()->vidToTopoMap(vid)) {
@@ -82,7 +83,9 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
   for (auto const& [vid, vlanConfig] : noStpVlanConfig()) {
     if (isActive(vlanConfig)) {
       handleActiveVlan(vlanConfig);
-      Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+      // One that has meanwhile gone off spanning tree has got no topology of its own.
+      auto const topo = brTopoConfig()->vidToTopoMap(vid);
+      if (topo && topo->name() != noStpInstanceName) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
     }
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;
