@@ -54,6 +54,11 @@ constexpr ChangeKind changeKinds[] = {
     {15, "del bridging/config.vlanConfig[$vlan]"},
     {30, "set bridging/config.vlanConfig[$vlan].adminState {active|active|active|active|suspended|9}"},
     {30, "set bridging/config.vlanConfig[$vlan].primaryVlan {0|0|1|10|10|10|20|99}"},
+    {8, "{advance 0|advance 0|stop}\n"
+        "del bridging/config.vlanConfig[10]\n"
+        "add bridging/config.vlanConfig[10] forceNoStp={true|true|false}\n"
+        "for P in 1..4: set bridging/config.vlanConfig[10].intf[eth$P] true\n"
+        "set bridging/config.vlanConfig[{20|30}].primaryVlan 10"},
     {10, "set $cli.disabledVlan[$vlan] {true|true|false}"},
     {25, "del $cli.disabledVlan[$vlan]"},
     {70, "set bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}] true"},

@@ -35,10 +35,9 @@ void expectState(Expectations& out, std::string_view rule, Kel::Entity const& to
   expect(out, rule, portPath(topology.name(), intf.stringValue()) + ".state", state);
 }
 
-// A shared tree defaults to forwarding if a VLAN needed it before its mode was set up.
+// Only the tree without spanning tree forwards before the engine has decided.
 PortState defaultState(Bridging::Topology::TopoConfig const& topology) {
-  if (topology.name() == "NoStp") return PortState::forwarding;
-  return topology.name().view().starts_with("Vl") ? PortState::blocking : topology.defaultState();
+  return topology.name() == "NoStp" ? PortState::forwarding : PortState::blocking;
 }
 
 }  // namespace
@@ -367,7 +366,7 @@ Kel::Ptr<Stp::MstiPortStatus const> Rules::decidingStatus(Topology const& topolo
                                                           IntfId const& intf) const {
   Kel::Name name = topology.name();
   Vlan const primary = primaryOf(vlanOf(topology));
-  if (primary && !cli_->disabledVlan(primary->vlanId()) &&
+  if (primary && !cli_->disabledVlan(primary->vlanId()) && !primary->forceNoStp() &&
       config_->topoConfig(topologyFor(primary))) {
     if (!bridging_->switchIntfConfig(intf)) return nullptr;
     if (!isTrunk(intf)) name = concat("Vl", primary->vlanId());
