@@ -54,7 +54,7 @@ constexpr ChangeKind changeKinds[] = {
     {15, "del bridging/config.vlanConfig[$vlan]"},
     {30, "set bridging/config.vlanConfig[$vlan].adminState {active|active|active|active|suspended|9}"},
     {30, "set bridging/config.vlanConfig[$vlan].primaryVlan {0|0|1|10|10|10|20|99}"},
-    {8, "{advance 0|advance 0|stop}\n"
+    {6, "{advance 0|advance 0|stop}\n"
         "del bridging/config.vlanConfig[10]\n"
         "add bridging/config.vlanConfig[10] forceNoStp={true|true|false}\n"
         "for P in 1..4: set bridging/config.vlanConfig[10].intf[eth$P] true\n"
