@@ -47,6 +47,11 @@ constexpr ChangeKind changeKinds[] = {
     {2, "set $cli.mstConfigSpec region,1,{00000001|000a0000|0fff0001|00141000}$record{|00}"},
     {4, "set $cli.mstPvstBorder {true|false}\n"
         "set stp/status.mstPvstBorderEffective {true|false}"},
+    {10, "set stp/status.vlanMembershipDesired[$port] {true|true|false}"},
+    {4, "del stp/status.vlanMembershipDesired[$port]"},
+    {4, "stop\n"
+        "add stp/status.vlanMembership[$port]\n"
+        "set stp/status.vlanMembership[$port].vids[{$vlan|99}] true"},
 
     // VLANs.
     {50, "add bridging/config.vlanConfig[$vlan] forceNoStp={false|false|false|false|false|true}\n"

@@ -104,8 +104,35 @@ Expectations Rules::atRest() const {
     if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
   }
   expectPairs(out);
+  expectMembership(out);
   for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
   return out;
+}
+
+// On the border the engine learns the active VLANs of each interface that it asks about, and
+// nothing else, whatever an earlier run left.
+void Rules::expectMembership(Expectations& out) const {
+  std::set<IntfId> interfaces;
+  for (auto const& [intf, isDesired] : engine_->vlanMembershipDesired()) interfaces.insert(intf);
+  for (auto const& [intf, membership] : engine_->vlanMembership()) interfaces.insert(intf);
+  bool const isBorder = mode() == Stp::mstp_ && cli_->mstPvstBorder();
+  for (IntfId const& intf : interfaces) {
+    std::vector<VlanId> vids;
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+      if (isBorder && engine_->vlanMembershipDesired(intf) && isActive(vlan) &&
+          vlan->intf(intf)) {
+        vids.push_back(vid);
+      }
+    }
+    constexpr std::string_view rule = "the border membership is that of the active VLANs";
+    std::string const path = concat("stp/status.vlanMembership[", intf.stringValue(), ']');
+    if (vids.empty()) {
+      expect(out, rule, path, "absent");
+      continue;
+    }
+    expect(out, rule, path + ".vids", concat("count ", vids.size()));
+    for (VlanId const vid : vids) expect(out, rule, concat(path, ".vids[", vid, ']'), "true");
+  }
 }
 
 void Rules::expectMapping(Expectations& out, VlanId vid) const {

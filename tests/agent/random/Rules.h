@@ -62,6 +62,7 @@ class Rules {
   void expectBackupState(Expectations& out, Topology const& topology,
                          Quarn::IntfId const& intf) const;
   void expectPairs(Expectations& out) const;
+  void expectMembership(Expectations& out) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
