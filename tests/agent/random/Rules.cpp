@@ -119,8 +119,7 @@ void Rules::expectMembership(Expectations& out) const {
   for (IntfId const& intf : interfaces) {
     std::vector<VlanId> vids;
     for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-      if (isBorder && engine_->vlanMembershipDesired(intf) && isActive(vlan) &&
-          vlan->intf(intf)) {
+      if (isBorder && engine_->vlanMembershipDesired(intf) && isActive(vlan) && vlan->intf(intf)) {
         vids.push_back(vid);
       }
     }
