@@ -85,6 +85,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   void doInitTopoConfigCreationNonce();
   void doCreateNoStpTopo();
   void doWithdrawStaleVlanMembership();
+  void doWithdrawUnownedVlanMembership();
   void doSyncUpGlobalTopology(Kel::String name, Bridging::Topology::PortState state);
   void handleMstConfigSpec();
   void doSyncUpMstTopologies(bool protocolVersionChanged);
@@ -191,6 +192,9 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   // The primary last seen for each private-VLAN secondary.
   KEL_PLAIN_MAP(Bridging::VlanId, Bridging::VlanIdOrNone, currentPrimary);
   KEL_PLAIN(bool, mstPvstBorderEffective);
+
+  // Whether the start kept memberships of an earlier run that no VLAN has taken over yet.
+  KEL_PLAIN(bool, vlanMembershipAdopted, false);
 
   // The MST instance's topology of each VLAN that has one. Up to date in mstp only.
   KEL_PLAIN_MAP(Bridging::VlanId, Kel::String8, vidToMstiMap);
