@@ -62,13 +62,15 @@ class StpConfigSm : public Kel::DeferredStateMachine {
               Kel::Ptr<PrivateVlanData> const& privateVlanData,
               Kel::Ptr<RuskState> const& ruskState);
 
-  // Start-up, readiness and the bridge address: StpConfigSm.cpp.
+  // Start-up, readiness, the bridge address and what an earlier run left: StpConfigSm.cpp.
   void handleInitialized() override;
   bool readyToRun() const;
   void handlePvstTopoConfig();
   void handleBridgeMacAddr();
   void handleInputBridgeAddr();
   void doChooseBridgeAddr();
+  void doWithdrawStaleVlanMembership();
+  void doWithdrawUnownedVlanMembership();
 
   Input::ExternalConfig const* inSecondary() const { return inSecondaryInput(); }
   void inSecondaryIs(Kel::Ptr<Input::ExternalConfig const> input) {
@@ -84,8 +86,6 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   // Shared topologies, and the clean-up after another mode: StpConfigSmTopologies.cpp.
   void doInitTopoConfigCreationNonce();
   void doCreateNoStpTopo();
-  void doWithdrawStaleVlanMembership();
-  void doWithdrawUnownedVlanMembership();
   void doSyncUpGlobalTopology(Kel::String name, Bridging::Topology::PortState state);
   void handleMstConfigSpec();
   void doSyncUpMstTopologies(bool protocolVersionChanged);
