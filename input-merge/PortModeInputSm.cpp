@@ -35,7 +35,7 @@ void PortModeInputSm::handlePortModeInput(Kel::String8 intfName) {
   PortModeConfig& merged = *parent()->mergedPortMode();
   PortMode const mode = portModeInput()->portMode(intfName);
   PortMode const held = merged.portMode(intfName);
-  if (mode != PortModeConfig::noMode && held != PortModeConfig::noMode) {
+  if (mode != PortModeConfig::noMode && held != PortModeConfig::noMode && mode != held) {
     TRACE(2, "Port mode ", mode, " of ", intfName, " from ", name(), " replaces mode ", held);
   }
   mergePortMode(merged, intfName, mode);

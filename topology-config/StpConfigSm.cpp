@@ -1,5 +1,7 @@
 #include "topology-config/StpConfigSm.h"
 
+#include <vector>
+
 #include "agent/common/Trace.h"
 #include "backup/BackupIntfConfigSm.h"
 #include "platform/kel/ActivityManager.h"
@@ -7,6 +9,7 @@
 #include "topology-config/PrivateVlanData.h"
 #include "topology-config/VlanConfigCodef.h"
 #include "topology-config/VlanConfigSm.h"
+#include "topology-config/VlanMembershipSm.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
 
 namespace Stp::VellocAgent {
@@ -75,6 +78,56 @@ void StpConfigSm::handleInitialized() {
     handleSecondaryVlan(vid);
   }
   evalMstPvstBorderEffective();
+  doWithdrawStaleVlanMembership();
+}
+
+namespace {
+
+// Withdraws from "stp/status" each VLAN membership that `isKept` refuses.
+template <class IsKept>
+void withdrawVlanMembership(Status& status, IsKept isKept) {
+  std::vector<Quarn::IntfId> interfaces;
+  for (auto const& [intf, membership] : status.vlanMembership()) interfaces.push_back(intf);
+  for (Quarn::IntfId const& intf : interfaces) {
+    auto const membership = status.vlanMembership(intf);
+    std::vector<VlanId> stale;
+    for (auto const& [vid, isListed] : membership->vids()) {
+      if (!isKept(intf, vid)) stale.push_back(vid);
+    }
+    for (VlanId const vid : stale) {
+      TRACE(2, "withdrawing stale membership of ", intf, " in vlan ", vid);
+      membership->vidsDel(vid);
+    }
+    if (membership->vids().empty()) status.vlanMembershipDel(intf);
+  }
+}
+
+}  // namespace
+
+// An agent that ended without a clean stop may have left VLAN memberships behind. What a VLAN's
+// membership machine would write stays, to be taken over once the VLAN has been processed; the
+// rest no machine would ever withdraw.
+void StpConfigSm::doWithdrawStaleVlanMembership() {
+  TRACE_ENTRY();
+  withdrawVlanMembership(*stpStatus(), [this](Quarn::IntfId const& intf, VlanId vid) {
+    auto const vlanConfig = brConfig()->vlanConfig(vid);
+    return mstPvstBorderEffective() && vlanConfig && isActive(vlanConfig) &&
+           stpStatus()->vlanMembershipDesired(intf) && vlanConfig->intf().contains(intf);
+  });
+  vlanMembershipAdoptedIs(!stpStatus()->vlanMembership().empty());
+}
+
+// Once every VLAN has been processed, what was kept at the start and has no machine that writes it
+// is withdrawn: the VLAN, the border or the engine's question may have changed meanwhile.
+void StpConfigSm::doWithdrawUnownedVlanMembership() {
+  if (!vlanMembershipAdopted() || !readyToRun()) return;
+  TRACE_ENTRY();
+  vlanMembershipAdoptedIs(false);
+  withdrawVlanMembership(*stpStatus(), [this](Quarn::IntfId const& intf, VlanId vid) {
+    auto const machine = vlanConfigSm(vid);
+    return machine && machine->vlanMembershipSm() && stpStatus()->vlanMembershipDesired(intf) &&
+           machine->vlanConfig()->intf().contains(intf);
+  });
 }
 
 bool StpConfigSm::readyToRun() const {

@@ -61,13 +61,15 @@ class StpConfigSm : public Kel::DeferredStateMachine {
               Kel::Ptr<PrivateVlanData> const& privateVlanData,
               Kel::Ptr<RuskState> const& ruskState);
 
-  // Start-up, readiness and the bridge address: StpConfigSm.cpp.
+  // Start-up, readiness, the bridge address and what an earlier run left: StpConfigSm.cpp.
   void handleInitialized() override;
   bool readyToRun() const;
   void handlePvstTopoConfig();
   void handleBridgeMacAddr();
   void handleInputBridgeAddr();
   void doChooseBridgeAddr();
+  void doWithdrawStaleVlanMembership();
+  void doWithdrawUnownedVlanMembership();
 
   // Binding or unbinding an input that offers an address chooses the address at once.
   Input::ExternalConfig const* inSecondary() const { return inSecondaryInput(); }
@@ -190,6 +192,9 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   // The primary last seen for each private-VLAN secondary.
   KEL_PLAIN_MAP(Bridging::VlanId, Bridging::VlanIdOrNone, currentPrimary);
   KEL_PLAIN(bool, mstPvstBorderEffective);
+
+  // Whether the start kept memberships of an earlier run that no VLAN has taken over yet.
+  KEL_PLAIN(bool, vlanMembershipAdopted, false);
 
   // The MST instance's topology of each VLAN that has one. Up to date in mstp only.
   KEL_PLAIN_MAP(Bridging::VlanId, Kel::String8, vidToMstiMap);

@@ -58,7 +58,8 @@ void StpConfigSm::handleInactiveVlan(VlanConfigPtr const& vlanConfig) {
     TRACE(2, "StpConfigSm::handleInactiveVlan topo: ", topo ? topo->name() : "null");
     privateVlanData()->unlink(pvstInstanceName(vlanConfig));
   }
-  if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig, returning");
+  // Even without a topology the VLAN gives up its mapping, and a topology of a mode left meanwhile.
+  if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig");
 
   noStpVlanConfigDel(vid);
   if (brTopoConfig()->vidToTopoMap(vid)) {
@@ -82,7 +83,9 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
   for (auto const& [vid, vlanConfig] : noStpVlanConfig()) {
     if (isActive(vlanConfig)) {
       handleActiveVlan(vlanConfig);
-      Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+      // One that has meanwhile gone off spanning tree has got no topology of its own.
+      auto const topo = brTopoConfig()->vidToTopoMap(vid);
+      if (topo && topo->name() != noStpInstanceName) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
     }
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;
@@ -114,8 +117,12 @@ StpConfigSm::TopoConfigPtr StpConfigSm::maybeCreateTopoConfig(VlanConfigPtr cons
   if (auto topo = brTopoConfig()->topoConfig(name)) return topo;
   TRACE(2, "StpConfigSm::maybeCreateTopoConfig: topoName ", name);
 
+  // Only the tree without spanning tree forwards before the engine has decided anything.
   bool const isOwn = isPerVlanMode() && name != noStpInstanceName;
-  if (!isOwn) return ensureTopoConfig(name, PortState::forwarding);
+  if (!isOwn) {
+    PortState const state = name == noStpInstanceName ? PortState::forwarding : PortState::blocking;
+    return ensureTopoConfig(name, state);
+  }
 
   U32 const maximum = brTopoStatus()->maximumTopologiesSupported();
   if (maximum != 0 && brTopoConfig()->topoConfig().size() >= maximum) {
@@ -164,11 +171,12 @@ StpConfigSm::VlanConfigPtr StpConfigSm::primaryOf(VlanId vid) const {
 }
 
 // A secondary is linked while both VLANs have a topology and spanning tree is disabled on neither.
-// The primary gets its topology for this even if it is not active.
+// The primary gets its topology for this even if it is not active. A primary off spanning tree has
+// no tree of its own to lead, and is treated like a disabled one.
 void StpConfigSm::evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary) {
   Kel::Name const name = pvstInstanceName(secondary);
   if (maybeCreateTopoConfig(primary) && !isDisabled(secondary->vlanId()) &&
-      !isDisabled(primary->vlanId())) {
+      !isOffSpanningTree(primary)) {
     Kel::Name const primaryName = pvstInstanceName(primary);
     TRACE(8, "handleActiveVlan adding secondary topology mapping: ", name, " ", primaryName);
     privateVlanData()->link(name, primaryName);
@@ -188,7 +196,7 @@ void StpConfigSm::doMoveSecondaryLink(VlanId vid, VlanConfigPtr const& primary) 
     TRACE(8, "handleSecondaryVlan removing secondary topology mapping: ", name);
     privateVlanData()->unlink(name);
   }
-  if (!primary || isDisabled(vid) || isDisabled(primary->vlanId())) return;
+  if (!primary || isDisabled(vid) || isOffSpanningTree(primary)) return;
   if (!maybeCreateTopoConfig(primary)) return;
   Kel::Name const primaryName = pvstInstanceName(primary);
   TRACE(8, "handleSecondaryVlan adding secondary topology mapping: ", name, " ", primaryName);

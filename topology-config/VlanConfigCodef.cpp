@@ -66,6 +66,7 @@ U64 VlanConfigCodef::processBacklog(Kel::Seconds const& startTime) {
   }
 
   TRACE(7, "VlanConfigCodef done processing backlog");
+  stpConfigSm()->doWithdrawUnownedVlanMembership();
   if (ruskState()->ruskInTopoConfigUpdate()) {
     TRACE(7, "VlanConfigCodef done processing backlog in RUSK");
     ruskState()->topoConfigUpdatedIs(true);

@@ -16,6 +16,7 @@ KEL_DEFINE_TYPE(BrTopologyStatusSm, KEL_OPERATION(handlePortModeConfig, Kel::Str
                 KEL_OPERATION(handleTopo, Kel::String8),
                 KEL_OPERATION(handleSecondaryTopology, Kel::String8),
                 KEL_OPERATION(handlePrivateVlan, Bridging::VlanId),
+                KEL_OPERATION(handleVlanConfig, Bridging::VlanId),
                 KEL_OPERATION(doPortConfigChange, Kel::String8),
                 KEL_OPERATION(handleCrumFdbEntry, Bridging::HostKey),
                 KEL_OPERATIONS(handlePortModeConfig, handleTopo, doInitBackup, doShutBackup,

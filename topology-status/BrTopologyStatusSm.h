@@ -59,6 +59,7 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void handlePortModeConfig();
   void handlePortModeConfig(Kel::String8 intfName);
   void handlePrivateVlan(Bridging::VlanId vid);
+  void handleVlanConfig(Bridging::VlanId vid);
   void doPortConfigChange(Kel::String8 intfName);
 
   // The FDB table and the packet sockets are held only while there are backup topologies.
@@ -82,6 +83,7 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
     void onSwitchIntfConfigkelImmediate() override {
       owner().switchIntfConfigSync(notifier()->switchIntfConfig());
     }
+    void onVlanConfig(Bridging::VlanId vid) override { owner().handleVlanConfig(vid); }
     void onRebound() override { onSwitchIntfConfigkelImmediate(); }
   };
 

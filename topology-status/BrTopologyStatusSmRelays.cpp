@@ -47,6 +47,13 @@ void BrTopologyStatusSm::handlePrivateVlan(VlanId vid) {
   }
 }
 
+// A primary's configuration that is replaced in place may have put it on or off spanning tree.
+// Neither the private-VLAN map nor its link to the secondaries tells of that.
+void BrTopologyStatusSm::handleVlanConfig(VlanId vid) {
+  TRACE_ENTRY();
+  if (privateVlanLibState() && privateVlanLibState()->primaryVlan(vid)) handlePrivateVlan(vid);
+}
+
 void BrTopologyStatusSm::resyncTopology(Kel::String8 const& name) {
   if (auto const child = topologyStatusSm(name)) child->handlePortStatus();
 }

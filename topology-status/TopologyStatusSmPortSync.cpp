@@ -106,8 +106,11 @@ char const* TopologyStatusSm::accessRefusal(VlanIdOrNone accessVlan, VlanId vlan
 VlanIdOrNone TopologyStatusSm::runningPrimaryOf(VlanId vlan) const {
   VlanIdOrNone const primary =
       brTopologyStatusSm()->privateVlanLibState()->secondaryVlan(vlan).primaryVlan;
-  bool const runsStp = primary && bridgingConfig()->vlanConfig(primary.vlanId()) &&
-                       !stpConfig()->disabledVlan(primary.vlanId());
+  if (!primary) return primary;
+  // A primary forced off spanning tree has no tree for the secondary's access ports to join.
+  auto const primaryConfig = bridgingConfig()->vlanConfig(primary.vlanId());
+  bool const runsStp =
+      primaryConfig && !primaryConfig->forceNoStp() && !stpConfig()->disabledVlan(primary.vlanId());
   return runsStp ? primary : VlanIdOrNone();
 }
 

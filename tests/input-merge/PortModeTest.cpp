@@ -10,6 +10,8 @@ namespace {
 
 using Stp::PortModeConfig;
 using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
 
 class PortModeTest : public SwitchTest {
  protected:
@@ -101,6 +103,11 @@ TEST_F(PortModeTest, TheLastWriteWins) {
 
   a->portModeIs("eth1", 3);
   EXPECT_EQ(mergedModes(), (Modes{{"eth1", 3}}));
+  b->portModeIs("eth1", 3);
+  Lines const traces = takeTraces();
+  EXPECT_THAT(traces, Contains("Port mode 3 of eth1 from a replaces mode 2"));
+  EXPECT_THAT(traces, Not(Contains(HasSubstr("from b replaces mode 3"))))
+      << "A mode that replaces itself is no news";
   b->portModeDel("eth1");
   EXPECT_EQ(mergedModes(), Modes());
 }

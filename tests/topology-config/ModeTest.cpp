@@ -196,6 +196,22 @@ TEST_F(ModeTest, AnExternalInputGivesItsAddressWhenItIsBoundAndTakesItWhenItGoes
     expect stp/topology/status.bridgeAddrChangeCount 3)");
 }
 
+// A VLAN processed while the machine waits for readiness creates the tree that it needs. The trunks
+// must not forward in it before the engine has decided anything.
+TEST_F(ModeTest, TreeThatAVlanCreatesBeforeReadinessBlocks) {
+  startIn("rapidPvstp");
+  play(R"(
+    set bridging/topology/status.hardwareConfigured false
+    set stp/input/config/cli.forceProtocolVersion rstp
+    set bridging/config.vlanConfig[20].adminState suspended
+    advance 0.1
+    expect bridging/topology/config.topoConfig[Cist].defaultState blocking
+    set bridging/topology/status.hardwareConfigured true
+    set bridging/config.vlanConfig[20].adminState active)");
+  expectSettledIn(modes[2]);
+  play("expect bridging/topology/config.topoConfig[Cist].defaultState blocking");
+}
+
 TEST_F(ModeTest, MachineWithoutAnInputStaysIdle) {
   play(R"(
     del stp/topology/status

@@ -4,9 +4,12 @@ namespace Stp::VellocAgent {
 namespace {
 
 using Bridging::VlanId;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 using VlanTest = TopologyConfigTest;
 
@@ -137,6 +140,26 @@ TEST_F(LimitTest, InactiveVlanEndsUnmappedAndUnlogged) {
   EXPECT_EQ(mapping(), "1:Vl1 2:Vl2");
   EXPECT_EQ(waiting(), "20");
   EXPECT_THAT(takeOutput(), IsEmpty());
+}
+
+// Spanning tree is disabled on 40 while its removal from the waiting list waits for readiness.
+TEST_F(LimitTest, OnlyAVlanThatGetsATopologyOfItsOwnIsLoggedAsAssigned) {
+  suspend(1);
+  plane->hardwareConfiguredIs(false);
+  disabledIs(40, true);
+  settle();
+  EXPECT_EQ(mapping(), "20:Vl20 2:Vl2 40:NoStp");
+  EXPECT_THAT(takeOutput(), ElementsAre(assigned(20)));
+}
+
+TEST_F(LimitTest, WaitingVlanThatGoesInactiveIsTracedAsGoingOn) {
+  traceLevelsIs({2});
+  suspend(20);
+  settle();
+  Lines const traces = takeTraces();
+  EXPECT_THAT(traces, Contains("StpConfigSm::handleInactiveVlan null topoConfig"));
+  EXPECT_THAT(traces, Not(Contains(HasSubstr("returning"))));
+  EXPECT_EQ(waiting(), "30 40");
 }
 
 TEST_F(LimitTest, RoomLeftWhileNotReadyGoesToTheLowestWaitingVlan) {

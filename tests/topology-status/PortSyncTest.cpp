@@ -25,6 +25,8 @@ constexpr char const* notSwitched = "no sic or routed port";
 constexpr char const* otherVlan = "mismatched access vlan";
 constexpr char const* primaryDisabled = "set stp/input/config/cli.disabledVlan[100] true";
 constexpr char const* primaryMissing = "del bridging/config.vlanConfig[100]";
+constexpr char const* primaryForced =
+    "del bridging/config.vlanConfig[100]\nadd bridging/config.vlanConfig[100] forceNoStp=true";
 
 // VLAN 101 is a secondary of VLAN 100.
 constexpr Decision decisions[] = {
@@ -57,6 +59,9 @@ constexpr Decision decisions[] = {
      primaryDisabled},
     {"SecondaryOfMissingPrimary", "Vl101", "access,101", "access ieee 101 untagged", nullptr,
      primaryMissing},
+    {"SecondaryAccessInForcedPrimary", "Vl100", "access,101", nullptr, otherVlan, primaryForced},
+    {"SecondaryOfForcedPrimary", "Vl101", "access,101", "access ieee 101 untagged", nullptr,
+     primaryForced},
 };
 
 std::string settingsOf(Stp::StpiPortConfig const& port) {
@@ -197,6 +202,22 @@ TEST_F(PortSyncTest, APerVlanNameWithoutAVlanRefusesItsOwnPortsAlone) {
               testing::AllOf(Not(IsEmpty()), Each("VlanId::value < 1 or > 4094 not allowed")));
   report("Vl1");
   play("expect stp/config.stpiConfig[Vl1].mstiConfig[Vl1].mstiPortConfig[eth1].enabled true");
+}
+
+// Neither the private-VLAN map nor the secondary's link tells of a primary replaced in place.
+TEST_F(PortSyncTest, PrimaryReplacedOnOrOffSpanningTreeMovesTheSecondarysAccessPorts) {
+  play(R"(
+    for V in 100..101: add bridging/config.vlanConfig[$V]
+    set bridging/config.vlanConfig[101].primaryVlan 100
+    set bridging/config.switchIntfConfig[eth1].switchportModeAndNativeVlan access,101
+    start)");
+  report("Vl101");
+  auto const bridging = entity<Bridging::Config>("bridging/config");
+  std::string const port = "stp/config.stpiConfig[Vl101].mstiConfig[Vl101].mstiPortConfig[eth1]";
+  for (bool const isForced : {true, false}) {
+    bridging->vlanConfigPut(Bridging::VlanConfig::VlanConfigIs(Bridging::VlanId(100), isForced));
+    play(Kel::concat("expect ", port, ".enabled ", isForced ? "true" : "false"));
+  }
 }
 
 TEST_F(PortSyncTest, OnlyTheTwoCpuPortsAreLeftOut) {

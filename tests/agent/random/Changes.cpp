@@ -49,6 +49,11 @@ constexpr ChangeKind changeKinds[] = {
     {2, "set $cli.mstConfigSpec region,1,{00000001|000a0000|0fff0001|00141000}$record{|00}"},
     {4, "set $cli.mstPvstBorder {true|false}\n"
         "set stp/status.mstPvstBorderEffective {true|false}"},
+    {10, "set stp/status.vlanMembershipDesired[$port] {true|true|false}"},
+    {4, "del stp/status.vlanMembershipDesired[$port]"},
+    {4, "stop\n"
+        "add stp/status.vlanMembership[$port]\n"
+        "set stp/status.vlanMembership[$port].vids[{$vlan|99}] true"},
 
     // VLANs.
     {50, "add bridging/config.vlanConfig[$vlan] forceNoStp={false|false|false|false|false|true}\n"
@@ -56,6 +61,11 @@ constexpr ChangeKind changeKinds[] = {
     {15, "del bridging/config.vlanConfig[$vlan]"},
     {30, "set bridging/config.vlanConfig[$vlan].adminState {active|active|active|active|suspended|9}"},
     {30, "set bridging/config.vlanConfig[$vlan].primaryVlan {0|0|1|10|10|10|20|99}"},
+    {6, "{advance 0|advance 0|stop}\n"
+        "del bridging/config.vlanConfig[10]\n"
+        "add bridging/config.vlanConfig[10] forceNoStp={true|true|false}\n"
+        "for P in 1..4: set bridging/config.vlanConfig[10].intf[eth$P] true\n"
+        "set bridging/config.vlanConfig[{20|30}].primaryVlan 10"},
     {10, "set $cli.disabledVlan[$vlan] {true|true|false}"},
     {25, "del $cli.disabledVlan[$vlan]"},
     {70, "set bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}] true"},

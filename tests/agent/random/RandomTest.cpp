@@ -42,6 +42,7 @@ void expectThorough(Coverage const& coverage) {
   }
   expectChecked(Stp::mstp_, "a mismatched secondary is not mapped");
   expectChecked(Stp::mstp_, "a port follows the engine");
+  expectChecked(Stp::mstp_, "the border membership is that of the active VLANs");
   expectChecked(Stp::rapidPvstp_, "a VLAN waits at the limit");
   expectChecked(Stp::rapidPvstp_, "a port follows its primary VLAN");
   expectChecked(Stp::backup_, "the other side of a pair blocks");

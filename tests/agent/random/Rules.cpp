@@ -36,10 +36,9 @@ void expectState(Expectations& out, std::string_view rule, Kel::Entity const& to
   expect(out, rule, portPath(topology.name(), intf.stringValue()) + ".state", state);
 }
 
-// A shared tree defaults to forwarding if a VLAN needed it before its mode was set up.
+// Only the tree without spanning tree forwards before the engine has decided.
 PortState defaultState(Bridging::Topology::TopoConfig const& topology) {
-  if (topology.name() == "NoStp") return PortState::forwarding;
-  return topology.name().view().starts_with("Vl") ? PortState::blocking : topology.defaultState();
+  return topology.name() == "NoStp" ? PortState::forwarding : PortState::blocking;
 }
 
 }  // namespace
@@ -98,8 +97,34 @@ Expectations Rules::atRest() const {
   }
   expectPairs(out);
   expectNumbers(out);
+  expectMembership(out);
   for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
   return out;
+}
+
+// On the border the engine learns the active VLANs of each interface that it asks about, and
+// nothing else, whatever an earlier run left.
+void Rules::expectMembership(Expectations& out) const {
+  std::set<IntfId> interfaces;
+  for (auto const& [intf, isDesired] : engine_->vlanMembershipDesired()) interfaces.insert(intf);
+  for (auto const& [intf, membership] : engine_->vlanMembership()) interfaces.insert(intf);
+  bool const isBorder = mode() == Stp::mstp_ && cli_->mstPvstBorder();
+  for (IntfId const& intf : interfaces) {
+    std::vector<VlanId> vids;
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+      if (isBorder && engine_->vlanMembershipDesired(intf) && isActive(vlan) && vlan->intf(intf)) {
+        vids.push_back(vid);
+      }
+    }
+    constexpr std::string_view rule = "the border membership is that of the active VLANs";
+    std::string const path = concat("stp/status.vlanMembership[", intf.stringValue(), ']');
+    if (vids.empty()) {
+      expect(out, rule, path, "absent");
+      continue;
+    }
+    expect(out, rule, path + ".vids", concat("count ", vids.size()));
+    for (VlanId const vid : vids) expect(out, rule, concat(path, ".vids[", vid, ']'), "true");
+  }
 }
 
 void Rules::expectMapping(Expectations& out, VlanId vid) const {
@@ -431,7 +456,7 @@ std::vector<Kel::Ptr<Stp::MstiPortStatus const>> Rules::decidingStatuses(Topolog
                                                                          IntfId const& intf) const {
   Kel::Name name = topology.name();
   Vlan const primary = primaryOf(vlanOf(topology));
-  if (primary && !cli_->disabledVlan(primary->vlanId()) &&
+  if (primary && !cli_->disabledVlan(primary->vlanId()) && !primary->forceNoStp() &&
       config_->topoConfig(topologyFor(primary))) {
     if (!bridging_->switchIntfConfig(intf)) return {};
     if (!isTrunk(intf)) name = concat("Vl", primary->vlanId());

@@ -64,6 +64,7 @@ class Rules {
                          Quarn::IntfId const& intf) const;
   void expectPairs(Expectations& out) const;
   void expectNumbers(Expectations& out) const;
+  void expectMembership(Expectations& out) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
