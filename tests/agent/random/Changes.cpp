@@ -184,7 +184,7 @@ constexpr ChangeKind changeKinds[] = {
          "{discarding|learning|forwarding|forwarding|7}"},
     {15, "del stp/status.stpiStatus[Other].mstiStatus[{Vl$vlan|Cist|Msti1}]"},
     {10, "del stp/status.stpiStatus[Common].mstiStatus[Vl$vlan]"},
-    {10, "del stp/status.stpiStatus[Vl$vlan].mstiStatus[{Cist|Msti1}]"},
+    {25, "del stp/status.stpiStatus[Vl$vlan].mstiStatus[{Cist|Msti1}]"},
     {5, "del stp/status.stpiStatus[Other]"},
 
     // Malformed topology names: reported by either peer, or left by an earlier run.
