@@ -134,9 +134,13 @@ bool RuskSm::isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const
 }
 
 bool RuskSm::isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  if (!stpStatus()) return false;
-  auto const instance = stpStatus()->stpiStatus(instanceNameToStpiName(topology));
-  auto const status = instance ? instance->mstiStatus(topology) : nullptr;
+  Kel::Ptr<MstiStatus const> status;
+  if (stpStatusSm()) {
+    status = stpStatusSm()->mstiStatus(topology);
+  } else if (stpStatus()) {
+    auto const instance = stpStatus()->stpiStatus(instanceNameToStpiName(topology));
+    status = instance ? instance->mstiStatus(topology) : nullptr;
+  }
   auto const port = status ? status->mstiPortStatus(intf.stringValue()) : nullptr;
   return port && port->state() != Stp::PortState::forwarding;
 }

@@ -6,6 +6,7 @@
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/Status.h"
+#include "port-state/StpStatusSm.h"
 #include "topology-config/PrivateVlanData.h"
 
 namespace Stp::VellocAgent {
@@ -14,9 +15,11 @@ namespace Stp::VellocAgent {
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
 // topology a port that the engine reports discarding or learning, in a backup topology the blocked
-// side of a pair. The engine's word on an access port of a private-VLAN secondary is in its
-// primary's status. It waits for that without limit. The engine's status, the merged configuration
-// and the private-VLAN map may be none; then nobody has blocked a port.
+// side of a pair. The engine's word on a topology is the report that the port-state machine
+// follows, whichever instance made it; without that machine, the report of the topology's own
+// instance. On an access port of a private-VLAN secondary it is in its primary's status. It waits
+// for that without limit. The engine's status, the merged configuration and the private-VLAN map
+// may be none; then nobody has blocked a port.
 class RuskSm : public Kel::StateMachine {
  public:
   KEL_TYPE(RuskSm, Kel::StateMachine);
@@ -61,6 +64,7 @@ class RuskSm : public Kel::StateMachine {
   KEL_READONLY(Kel::Ptr<Config const>, stpConfig);
   KEL_READONLY(Kel::Ptr<Status const>, stpStatus);
   KEL_PLAIN(Kel::Ptr<PrivateVlanData const>, privateVlanData);  // Once the machines exist.
+  KEL_PLAIN(Kel::Ptr<StpStatusSm const>, stpStatusSm);          // Likewise.
   KEL_PLAIN(Kel::Seconds, retryTime, 1.0);
   KEL_INPUT(KelClock, clock);
 
