@@ -123,7 +123,28 @@ bool RuskSm::isUpdated(TopoConfig const* config, TopoStatus const& status) const
 
 bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
   if (isBackupInstanceName(topology)) return isBlockedByPair(topology, intf);
-  return isBlockedByEngine(topology, intf);
+  return isBlockedByEngine(topology, intf) || isKeptOut(topology, intf);
+}
+
+// A port that takes no part in the tree that decides it, in an enabled topology, has no word of the
+// engine to wait for: it keeps the topology's default state until it takes part again.
+bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
+  if (!stpStatusSm() || !stpConfig()) return false;
+  Kel::String8 deciding = topology;
+  switch (stpStatusSm()->portOwner(topology, intf)) {
+    case PortOwner::nobody:
+      return true;
+    case PortOwner::secondary:
+      deciding = privateVlanData() ? privateVlanData()->secondaryTopologyMapping(topology) : "";
+      break;
+    case PortOwner::ordinary:
+      break;
+  }
+  auto const instance = stpConfig()->stpiConfig(instanceNameToStpiName(deciding));
+  auto const tree = instance ? instance->mstiConfig(deciding) : nullptr;
+  if (!tree || !tree->enabled()) return false;
+  auto const port = tree->mstiPortConfig(intf.stringValue());
+  return !port || !port->enabled();
 }
 
 bool RuskSm::isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const {

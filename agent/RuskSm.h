@@ -14,8 +14,9 @@ namespace Stp::VellocAgent {
 // Completes the two boot stages of a hitless start: the create stage once the topologies have been
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
-// topology a port that the engine reports discarding or learning, in a backup topology the blocked
-// side of a pair. The engine's word on a topology is the report that the port-state machine
+// topology a port that the engine reports discarding or learning, or that takes no part in the
+// tree (disabled there, say for want of a valid number), in a backup topology the blocked side of a
+// pair. The engine's word on a topology is the report that the port-state machine
 // follows, whichever instance made it; without that machine, the report of the topology's own
 // instance. On an access port of a private-VLAN secondary it is in its primary's status. It waits
 // for that without limit. The engine's status, the merged configuration and the private-VLAN map
@@ -75,6 +76,7 @@ class RuskSm : public Kel::StateMachine {
                  Bridging::Topology::TopoStatus const& status) const;
   bool isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
   bool isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
   bool isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
   bool isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
 
