@@ -62,23 +62,27 @@ void BrTopologyStatusSm::reconcileBackupTopologyStatusSm(Kel::String8 const& nam
   backupTopologyStatusSmIs(name, status, stpConfig(), ethIntfStatusDir(), crumBridgingStatus());
 }
 
-// Until the FDB table is found, every call tries again, and so does the retry timer.
+// Until the FDB table is found, every call tries again, and so does the retry timer. Once found,
+// the timer looks at the same pace whether it is still in the database: a table that has been
+// removed, or removed and made again, is let go and looked for anew.
 void BrTopologyStatusSm::doInitBackup() {
   TRACE_ENTRY();
-  if (crumBridgingStatus()) return;
+  if (hasFdbTable()) return;
   KelCrum::Mount mount = preparedMount(entityMgr());
+  bool const hadTable = crumBridgingStatus() != nullptr;
+  if (hadTable) {
+    TRACE(2, "The FDB table has left the database: ", fdbTablePath);
+    crumBridgingStatusDel();
+  }
   crumBridgingStatusIs(mountTable<Crum::Bridging::Status>(mount, fdbTablePath,
                                                           KelCrum::MountInfo::keyNotifiedReader));
   kniStatusIs(mountTable<KernelNetInfo::Status>(
       mount, KernelNetInfo::Status::path(defaultNamespace()), KelCrum::MountInfo::passiveReader));
   openPacketSockets();
+  fdbTableRetryTimer_.timeMinIs(Kel::now() + fdbTableRetryDelay);
 
-  if (!crumBridgingStatus()) {
-    TRACE(2, "Waiting for the FDB table ", fdbTablePath);
-    fdbTableRetryTimer_.timeMinIs(Kel::now() + fdbTableRetryDelay);
-    return;
-  }
-  fdbTableRetryTimer_.timeMinIs(Kel::endOfTime);
+  if (!crumBridgingStatus()) TRACE(2, "Waiting for the FDB table ", fdbTablePath);
+  if (!crumBridgingStatus() && !hadTable) return;
   for (auto const& [name, machine] : backupTopologyStatusSm()) {
     reconcileBackupTopologyStatusSm(name);
   }
@@ -86,7 +90,16 @@ void BrTopologyStatusSm::doInitBackup() {
 
 void BrTopologyStatusSm::handleFdbTableRetry() {
   TRACE_ENTRY();
-  if (!backupTopologyStatusSm().empty()) doInitBackup();
+  if (backupTopologyStatusSm().empty()) return;
+  if (hasFdbTable()) {
+    fdbTableRetryTimer_.timeMinIs(Kel::now() + fdbTableRetryDelay);
+    return;
+  }
+  doInitBackup();
+}
+
+bool BrTopologyStatusSm::hasFdbTable() const {
+  return crumBridgingStatus() && crumBridgingStatus()->parent();
 }
 
 void BrTopologyStatusSm::openPacketSockets() {

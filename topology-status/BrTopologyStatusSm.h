@@ -63,10 +63,12 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void doPortConfigChange(Kel::String8 intfName);
 
   // The FDB table and the packet sockets are held only while there are backup topologies.
-  // Until the FDB table is found, the bring-up is tried again every `fdbTableRetryDelay`.
+  // Until the FDB table is found, the bring-up is tried again every `fdbTableRetryDelay`; at the
+  // same pace a table found is checked to be still in the database.
   static constexpr Kel::Seconds fdbTableRetryDelay = 1;
   void handleCrumFdbEntry(Bridging::HostKey key);
   void handleFdbTableRetry();
+  bool hasFdbTable() const;
   void doInitBackup();
   void doShutBackup();
 

@@ -145,6 +145,24 @@ TEST_F(BackupBringUpTest, ATableThatAppearsLaterIsLookedForEverySecond) {
   EXPECT_EQ(waits(), 0);
 }
 
+TEST_F(BackupBringUpTest, ATableReplacedWhileInUseIsFoundAgainWithinASecond) {
+  report();
+  learn({1});
+  auto const first = fdb();
+  play("del bridging/status");
+  host.advance(1.5);
+  EXPECT_NE(machine().crumBridgingStatus(), first);
+  EXPECT_THAT(mirror(), IsEmpty());
+
+  play("add bridging/status type=Crum::Bridging::Status");
+  host.advance(1);
+  EXPECT_EQ(parent().crumBridgingStatus(), fdb());
+  EXPECT_EQ(machine().crumBridgingStatus(), fdb());
+  learn({2});
+  portIs("eth2", "forwarding");
+  EXPECT_THAT(movedWithin(1), ElementsAre(2));
+}
+
 TEST_F(BackupBringUpTest, ATopologyWithoutAVlanNumberIsTracedAndMovesNothing) {
   learn({1}, "eth3", 1);
   traceLevelsIs({2});

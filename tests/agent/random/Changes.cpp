@@ -163,8 +163,9 @@ constexpr ChangeKind changeKinds[] = {
          "set $cli.backupIntfConfig[$primary].initialMacMoveDelay {0|10}\n"
          "set $cli.backupIntfConfig[$primary].interMacMoveBurstDelay {1|20}"},
 
-    // The FDB table, which may come only after the backup topologies.
+    // The FDB table, which may come only after the backup topologies, or go while they are there.
     {3, "stop\ndel bridging/status"},
+    {2, "del bridging/status"},
     {8, "add bridging/status type=Crum::Bridging::Status"},
     {15, "set bridging/status.crumFdbStatus[$vlan,{00|02|04}:00:00:00:00:00] $port"},
     {15, "del bridging/status.crumFdbStatus[$vlan,{00|02|04}:00:00:00:00:00]"},
