@@ -7,6 +7,7 @@
 #include "input-merge/StpPortModeConfigDirReactor.h"
 #include "platform/kel/Introspection.h"
 #include "platform/private-vlan/LibSm.h"
+#include "platform/stp/Names.h"
 #include "port-state/StpStatusSm.h"
 #include "topology-config/PrivateVlanData.h"
 #include "topology-config/StpConfigSm.h"
@@ -53,6 +54,7 @@ void AgentCreator::handleInitialized() {
   privateVlanLibStateIs("libState");
   privateVlanLibSmIs(brConfig(), privateVlanLibState());
   privateVlanDataIs();
+  doAwaitSecondaryLinks();
   stpStatusSmIs(Kel::noActivity, stpStatus(), brTopoConfig(), brConfig(), privateVlanData());
   brTopoStatusSmIs(Kel::noActivity, brTopoStatus(), brConfig(), stpConfig(), brTopoConfig(),
                    ethIntfStatusDir(), privateVlanLibState(), privateVlanData(), allIntfStatusDir(),
@@ -74,9 +76,22 @@ void AgentCreator::handleInitialized() {
                 privateVlanData(), ruskState());
   stpInputConfigDirReactorIs(stpInputDir(), stpConfigSm(), stpInputConfigSm());
   stpConfigSm()->initializedIs(true);
+  // What the configuration machine has not linked by now, it has refused.
+  privateVlanData()->awaitedLinkDelAll();
   backupInterfaceAllSmIs(Kel::noActivity, allIntfConfigDir(), stpConfig());
 
   initializedIs(true);
+}
+
+// A start finds the ports of a private-VLAN secondary as its primary's tree left them. Until the
+// configuration machine has linked the two, the secondary's own tree must not take them over, nor
+// hand them back.
+void AgentCreator::doAwaitSecondaryLinks() {
+  for (auto const& [vid, secondary] : privateVlanLibState()->secondaryVlan()) {
+    if (auto const vlanConfig = brConfig()->vlanConfig(vid)) {
+      privateVlanData()->awaitedLinkIs(pvstInstanceName(vlanConfig), true);
+    }
+  }
 }
 
 }  // namespace Stp::VellocAgent

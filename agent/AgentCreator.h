@@ -89,6 +89,9 @@ class AgentCreator : public Kel::StateMachine {
   KEL_CHILD(StpInputConfigSm, stpInputConfigSm);
   KEL_CHILD(StpInputConfigDirReactor, stpInputConfigDirReactor);
   KEL_CHILD(StpPortModeConfigDirReactor, stpPortModeConfigDirReactor);
+
+ private:
+  void doAwaitSecondaryLinks();
 };
 
 }  // namespace Stp::VellocAgent

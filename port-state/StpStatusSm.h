@@ -14,8 +14,9 @@ namespace Stp::VellocAgent {
 
 class MstiStatusSm;
 
-// Which of a topology's machines a port belongs to.
-enum class PortOwner { nobody, ordinary, secondary };
+// Which of a topology's machines a port belongs to. An undecided port waits for its secondary's
+// link, and nothing writes it meanwhile.
+enum class PortOwner { nobody, ordinary, secondary, undecided };
 
 // Brings the protocol engine's port states and flush requests to the port entries of the topology
 // configuration, through one `MstiStatusSm` per topology and a second one per private-VLAN
@@ -40,6 +41,9 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   // Brings a topology's two machines in line. `primary` is empty unless it is a secondary. The
   // ordinary machine is always built anew, so its ports are handed back and written again.
   void syncMstiStatusSm(Kel::String8 topology, Kel::String8 primary);
+
+  // Hands a secondary's undecided ports to their owners once its link has been made or refused.
+  void handleAwaitedLink(Kel::String8 topology);
 
   // Write the port entries of every interface, or of one, again.
   void handlePortModeConfig();
@@ -88,6 +92,7 @@ class StpStatusSm : public Kel::DeferredStateMachine {
       owner().handleMstiStatusSm(name);
     }
     void onSecondaryTopologyMapping() override { owner().handleMstiStatusSm(); }
+    void onAwaitedLink(Kel::String8 name) override { owner().handleAwaitedLink(name); }
     void onRebound() override { onSecondaryTopologyMapping(); }
   };
 
@@ -156,6 +161,7 @@ class StpStatusSm : public Kel::DeferredStateMachine {
 
   // Writes the entries that no port machine follows; those that one does, it has just written.
   void doSyncUnfollowedPorts();
+  void doSyncUnfollowedPorts(Bridging::Topology::TopoConfig const& topology);
   bool isFollowed(Kel::String8 const& topology,
                   Bridging::Topology::TopoPortConfig const& port) const;
   Kel::String8 primaryOf(Kel::String8 const& topology) const;

@@ -29,9 +29,13 @@ void StpStatusSm::handlePortModeConfig(Kel::String8 intfName) {
 void StpStatusSm::doSyncUnfollowedPorts() {
   TRACE(8, "StpStatusSm::doSyncUnfollowedPorts()");
   for (auto const& [topology, config] : brTopoConfig()->topoConfig()) {
-    for (auto const& [intfId, port] : config->topoPortConfig()) {
-      if (!isFollowed(topology, *port)) doSyncPort(topology, port);
-    }
+    doSyncUnfollowedPorts(*config);
+  }
+}
+
+void StpStatusSm::doSyncUnfollowedPorts(Bridging::Topology::TopoConfig const& topology) {
+  for (auto const& [intfId, port] : topology.topoPortConfig()) {
+    if (!isFollowed(topology.name(), *port)) doSyncPort(topology.name(), port);
   }
 }
 
@@ -46,6 +50,7 @@ bool StpStatusSm::isFollowed(Kel::String8 const& topology,
       owner = secondaryMstiStatusSm(topology);
       break;
     case PortOwner::nobody:
+    case PortOwner::undecided:
       break;
   }
   auto const portSm = owner ? owner->mstiPortStatusSm(port.name()) : nullptr;
@@ -65,6 +70,8 @@ void StpStatusSm::doSyncPort(Kel::String8 const& topology,
       break;
     case PortOwner::nobody:
       break;
+    case PortOwner::undecided:
+      return;
   }
   doSyncPortState(port, std::move(status), portModeConfig());
 }

@@ -73,13 +73,25 @@ void StpStatusSm::handleSwitchportMode(Quarn::IntfId const& intfId) {
   }
 }
 
+void StpStatusSm::handleAwaitedLink(Kel::String8 topology) {
+  TRACE(8, "StpStatusSm::handleAwaitedLink(", topology, ")");
+  if (!initialized() || privateVlanData()->awaitedLink(topology)) return;
+  // A link has re-synced the topology already; a refusal gives its ports to its own tree.
+  if (primaryOf(topology).empty()) handleMstiStatusSm(topology);
+  if (auto const config = brTopoConfig()->topoConfig(topology)) doSyncUnfollowedPorts(*config);
+}
+
 PortOwner StpStatusSm::portOwner(Kel::String8 const& topology, Quarn::IntfId const& intfId) const {
-  if (primaryOf(topology).empty()) return PortOwner::ordinary;
+  bool const isSecondary = !primaryOf(topology).empty();
+  bool const isAwaited = !isSecondary && privateVlanData()->awaitedLink(topology);
+  if (!isSecondary && !isAwaited) return PortOwner::ordinary;
   auto const config = brConfig()->switchIntfConfig(intfId);
-  if (!config) return PortOwner::nobody;
-  return config->switchportModeAndNativeVlan().switchportMode == Bridging::SwitchportMode::trunk
-             ? PortOwner::ordinary
-             : PortOwner::secondary;
+  if (config &&
+      config->switchportModeAndNativeVlan().switchportMode == Bridging::SwitchportMode::trunk) {
+    return PortOwner::ordinary;
+  }
+  if (isAwaited) return PortOwner::undecided;
+  return config ? PortOwner::secondary : PortOwner::nobody;
 }
 
 Kel::String8 StpStatusSm::primaryOf(Kel::String8 const& topology) const {

@@ -11,6 +11,7 @@ void PrivateVlanData::link(Kel::String8 const& secondary, Kel::String8 const& pr
   if (secondaryTopologyMapping(secondary) != primary) leavePrimary(secondary);
   primaryTopologyMappingIs(primary)->secondaryTopologyIs(secondary, true);
   secondaryTopologyMappingIs(secondary, primary);
+  awaitedLinkDel(secondary);
 }
 
 void PrivateVlanData::unlink(Kel::String8 const& secondary) {

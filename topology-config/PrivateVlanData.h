@@ -32,6 +32,10 @@ class PrivateVlanData : public Kel::Notifier {
   KEL_CHILDREN(Kel::String8, TopologyMapping, primaryTopologyMapping);
   KEL_MAP(Kel::String8, Kel::String8, secondaryTopologyMapping, onSecondaryTopologyMapping);
 
+  // The secondaries whose links are yet to be made or refused. Linking one takes it off, after its
+  // mapping has been notified.
+  KEL_MAP(Kel::String8, bool, awaitedLink, onAwaitedLink);
+
  private:
   void leavePrimary(Kel::String8 const& secondary);
 };

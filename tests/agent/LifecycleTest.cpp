@@ -2,6 +2,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/SwitchTest.h"
@@ -212,6 +213,88 @@ TEST_F(LifecycleTest, AStartWritesNoTopologyWhereNothingChanged) {
     play(askForHitless);
   }
 }
+
+// VLAN 20 is a private-VLAN secondary of VLAN 10; eth1 is a trunk, eth2 an access port of VLAN 20,
+// which follows the tree of VLAN 10. Each entry has a state that no other owner would give it.
+constexpr char const* privateVlans = R"(
+  set bridging/config.bridgeMacAddr 02:00:00:00:00:01
+  set bridging/topology/status.hardwareConfigured true
+  for P in 1..2: add interface/config/all.intfConfig[eth$P]
+  for P in 1..2: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
+  for P in 1..2: set interface/status/eth/intf.intfStatus[eth$P].portId $P
+  for P in 1..2: add bridging/config.switchIntfConfig[eth$P]
+  set bridging/config.switchIntfConfig[eth1].switchportModeAndNativeVlan trunk,1
+  set bridging/config.switchIntfConfig[eth2].switchportModeAndNativeVlan access,20
+  for V in 1..3: add bridging/config.vlanConfig[$V0]
+  for V in 1..3: for P in 1..2: set bridging/config.vlanConfig[$V0].intf[eth$P] true
+  set bridging/config.vlanConfig[20].primaryVlan 10
+  set stp/input/config/cli.forceProtocolVersion rapidPvstp
+  peer forwarding on
+  peer engine on
+  start
+  advance 1
+  set stp/status.stpiStatus[Vl10].mstiStatus[Vl10].mstiPortStatus[eth1].state discarding
+  set stp/status.stpiStatus[Vl10].mstiStatus[Vl10].mstiPortStatus[eth2].state learning
+  set stp/status.stpiStatus[Vl10].mstiStatus[Vl10].mstiPortStatus[eth2].fdbFlush 4
+  set stp/status.stpiStatus[Vl20].mstiStatus[Vl20].mstiPortStatus[eth1].state learning
+  advance 1
+  expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth1].state blocking
+  expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth2].state learning
+  expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth1].state learning
+  expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].state learning
+  expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].fdbFlush 4)";
+
+// The access port of the secondary keeps the state that the primary's tree gave it, as do the
+// secondary's trunk and the primary's own ports. In the shared trees a secondary is mapped by its
+// instance, and in backup mode each VLAN has a topology of its own: no link to wait for there.
+struct PrivateVlanStartTest : LifecycleTest, testing::WithParamInterface<char const*> {};
+
+TEST_P(PrivateVlanStartTest, WritesNoTopologyWhereNothingChanged) {
+  play(privateVlans);
+  play(Kel::concat("set stp/input/config/cli.forceProtocolVersion ", GetParam(), R"(
+    add stp/input/config/cli.backupIntfConfig[eth1] backupIntfName=eth2
+    set stp/input/config/cli.backupToBackupIntfConfig[eth2] stp/input/config/cli.backupIntfConfig[eth1]
+    advance 2)"));
+  for (char const* const kind : {"full", "hitless"}) {
+    SCOPED_TRACE(kind);
+    play("stop");
+    TopologyWrites writes(entity<Bridging::Topology::Config>("bridging/topology/config"));
+    play("start\nadvance 2");
+    EXPECT_THAT(writes.take(), IsEmpty());
+    play(askForHitless);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, PrivateVlanStartTest,
+                         testing::Values("rapidPvstp", "mstp", "backup"));
+
+// Where the secondary's link goes or moves while the agent is stopped, its access port follows the
+// tree that owns it now, which blocks it; the trunk stays with the secondary's own tree.
+struct PrivateVlanMoveTest : LifecycleTest,
+                             testing::WithParamInterface<std::tuple<char const*, bool>> {};
+
+TEST_P(PrivateVlanMoveTest, AStartGivesTheAccessPortToItsNewOwner) {
+  auto const [change, isHitless] = GetParam();
+  play(privateVlans);
+  if (isHitless) play(askForHitless);
+  play(Kel::concat("stop\n", change, R"(
+    for V in 2..3: add stp/status.stpiStatus[Vl$V0].mstiStatus[Vl$V0].mstiPortStatus[eth2]
+    for V in 2..3: set stp/status.stpiStatus[Vl$V0].mstiStatus[Vl$V0].mstiPortStatus[eth2].state discarding
+    start
+    advance 2
+    expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth1].state learning
+    expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].state blocking)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Each, PrivateVlanMoveTest,
+    testing::Combine(testing::Values("set bridging/config.vlanConfig[20].primaryVlan 30",
+                                     "set bridging/config.vlanConfig[20].primaryVlan 0",
+                                     "del bridging/config.vlanConfig[10]",
+                                     "set stp/input/config/cli.disabledVlan[10] true",
+                                     "del bridging/config.vlanConfig[10]\n"
+                                     "add bridging/config.vlanConfig[10] forceNoStp=true"),
+                     testing::Bool()));
 
 // Each of the three machines that follow a topology port goes over it once: the one that writes it
 // into the engine's configuration, the one that keeps its entry, and the one that writes its state.

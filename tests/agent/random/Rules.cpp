@@ -319,13 +319,6 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
     for (auto const& [intf, port] : topology->topoPortConfig()) {
       std::string const path = portPath(name, port->name());
       if (mayChangeOnRestart(*topology, intf)) paths.push_back(path);
-
-      // Until a start has linked a secondary, all its ports copy its own flush counters.
-      auto const statuses = decidingStatuses(*topology, intf);
-      if (primaryOf(vlanOf(*topology)) && std::count(statuses.begin(), statuses.end(), nullptr) ==
-                                              static_cast<S64>(statuses.size())) {
-        paths.push_back(path + ".fdbFlush");
-      }
     }
   }
   return paths;
@@ -353,14 +346,6 @@ bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) con
     return status->state() != first->state() || status->fdbFlush() != first->fdbFlush();
   };
   if (std::any_of(statuses.begin(), statuses.end(), differs)) return true;
-
-  // A start hands back the ports of a secondary that follow the primary before it has linked the
-  // two, and a state that the engine gives in no known terms does not bring them back.
-  auto const isForeignNonsense = [&](Kel::Ptr<Stp::MstiPortStatus const> const& status) {
-    return status && !stateFor.contains(status->state()) &&
-           status->parent()->name() != topology.name();
-  };
-  if (std::any_of(statuses.begin(), statuses.end(), isForeignNonsense)) return true;
 
   // The engine is not told when an interface stops being a switch interface.
   return !bridging_->switchIntfConfig(intf);
