@@ -42,7 +42,10 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   }
 
   // The key must be absent.
-  void insert(Key key, Value value) {
+  void insert(Key key, Value value) { insertIfAbsent(std::move(key), std::move(value)); }
+
+  // Inserts unless the key is present, which leaves the map as it is. True if inserted.
+  bool insertIfAbsent(Key key, Value value) {
     if (!slots_) {
       rebuild(0, 0);
     } else if (size() >= bucketCount() - bucketCount() / 4) {
@@ -50,6 +53,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     }
     U32 const rank = rankOf(key);
     U32 const place = placeOf(key, rank);
+    if (slots_[place].rank == rank && slots_[place].entry.key == key) return false;
     U32 gap = skipWhile(
         place, [](Slot const& slot) { return slot.rank != vacant; }, 0);
     if (gap == capacity() - 1) rebuild(shape_.bucketBits, shape_.tailBits + 1);
@@ -57,6 +61,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     slots_[place].fill(rank, Entry{std::move(key), std::move(value)});
     shape_.first = std::min(shape_.first, place);
     ++shape_.size;
+    return true;
   }
 
   // Removes the key's entry and hands over its value; none for an absent key.
