@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Process.h"
 #include "bench/Ratio.h"
 #include "host/Switch.h"
 #include "platform/bridging/Config.h"
@@ -187,15 +188,55 @@ Bench::Measurement const failOver("fail-over", [](Bench::Run& run) {
   run.check(device.forwardingPorts(trunk(2)) == vlans, "the backup has not taken over");
 });
 
+// The same switch as a scenario for velloc-host, which plays it from `start` on or not at all.
+std::string fullScaleScenario(bool started) {
+  std::string scenario = R"(set bridging/config.bridgeMacAddr 02:00:00:00:00:01
+set bridging/topology/status.hardwareConfigured true
+for V in 1..4094: add bridging/config.vlanConfig[$V]
+for P in 1..48: add interface/config/all.intfConfig[eth$P]
+for P in 1..48: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
+for P in 1..48: set interface/status/eth/intf.intfStatus[eth$P].portId $P
+for P in 1..48: add bridging/config.switchIntfConfig[eth$P]
+for P in 1..48: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1
+for V in 1..4094: for P in 1..48: set bridging/config.vlanConfig[$V].intf[eth$P] true
+set stp/input/config/cli.forceProtocolVersion rapidPvstp
+peer forwarding on
+peer engine on
+advance 0.5
+)";
+  if (!started) return scenario;
+  // What the checks cost counts against the agent.
+  return scenario + R"(start
+advance 0.5
+for V in 1..4094: expect bridging/topology/config.topoConfig[Vl$V].topoPortConfig count 48
+for V in 1..4094: expect bridging/topology/status.topoStatus[Vl$V].topoPortStatus[eth48].state forwarding
+for P in 1..47: expect bridging/topology/status.topoStatus[Vl4094].topoPortStatus[eth$P].state forwarding
+)";
+}
+
+// The whole velloc-host process, less the same process that never starts the agent.
+Bench::Measurement const wholeProcess("the whole process", [](Bench::Run& run) {
+  Bench::Usage const started = Bench::runBeside("velloc-host", "-", fullScaleScenario(true));
+  run.check(started.status == 0, "velloc-host failed, or not every port forwards");
+  Bench::Usage const idle = Bench::runBeside("velloc-host", "-", fullScaleScenario(false));
+  run.check(idle.status == 0, "velloc-host failed without start");
+  run.elsewhereIs(started.seconds - idle.seconds, started.peakBytes - idle.peakBytes,
+                  topologyPorts);
+});
+
 Bench::Rows const rows(
     "full-scale",
     {
-        Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 3),
-        Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 2),
+        Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 1.5),
+        Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 1.25),
         Bench::timeRatio("stop and start, per port", restart, bringUp, 1),
         Bench::timeRatio("change to mstp, per port", changeToMstp, bringUp, 1),
         Bench::figure("heap after 20 mode changes and back, over that after 1", heapGrowth, 1.01),
         Bench::timeRatio("fail-over of a pair in every VLAN, per port", failOver, bareData, 0.1),
+        Bench::timeRatio("velloc-host from start until every port forwards, per port", wholeProcess,
+                         bareData, 1.5),
+        Bench::memoryRatio("velloc-host, peak memory from start on, per port", wholeProcess,
+                           bareData, 1.25),
     });
 
 }  // namespace
