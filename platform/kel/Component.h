@@ -61,8 +61,8 @@ class Component : public PtrInterface {
   bool active_ : 1 = true;
   bool marked_ : 1 = false;
   bool queued_ : 1 = false;
-  bool registered_ : 1 = false;  // Of a notifiee.
-  bool hasPending_ : 1 = false;  // Of a notifiee.
+  bool registered_ : 1 = false;     // Of a notifiee.
+  bool hasPending_ : 1 = false;     // Of a notifiee.
   AttributeId attributeLimit_ = 0;  // Of a notifiee.
   Component* owner_ = nullptr;
   Component* firstPart_ = nullptr;
