@@ -39,7 +39,7 @@ class OwnedMap {
       return {std::move(key), std::move(child), false};
     }
     Ptr<T> child = Model::makeChild<T>(owner, args...);
-    if (!map_.insertIfAbsent(key, child)) put(key, child);  // Building it entered one of its key.
+    put(key, child);
     return {std::move(key), std::move(child), true};
   }
 
