@@ -7,7 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/Process.h"
 #include "bench/Ratio.h"
+#include "host/PeerTopology.h"
 #include "host/Switch.h"
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
@@ -15,6 +17,11 @@
 #include "platform/interface/IntfStatus.h"
 #include "platform/shared-table/BridgingStatus.h"
 #include "platform/stp/Input.h"
+#include "platform/stp/Status.h"
+#include "port-state/MstiPortStatusSm.h"
+#include "port-state/MstiStatusSm.h"
+#include "topology-status/TopologyStatusConfigSm.h"
+#include "topology-status/TopologyStatusSm.h"
 
 namespace Stp {
 namespace {
@@ -31,14 +38,14 @@ Quarn::IntfId trunk(std::size_t number) { return Quarn::IntfId(Kel::concat("eth"
 // A switch that is configured and waits to be started.
 class FullSwitch : public Host::Switch {
  public:
-  explicit FullSwitch(Version mode) : Switch(nowhere) {
+  explicit FullSwitch(Version mode, bool peersOn = true) : Switch(nowhere) {
     bridging_->bridgeMacAddrIs(Quarn::EthAddr::fromText("02:00:00:00:00:01"));
     for (std::size_t vid = 1; vid <= vlans; ++vid) bridging_->vlanConfigIs(VlanId(S64(vid)));
     for (U16 number = 1; number <= trunks; ++number) addTrunk(number);
     cli_->forceProtocolVersionIs(mode);
     reports_->hardwareConfiguredIs(true);
-    forwardingPeerIs(true);
-    enginePeerIs(true);
+    forwardingPeerIs(peersOn);
+    enginePeerIs(peersOn);
     settle();
   }
 
@@ -187,15 +194,134 @@ Bench::Measurement const failOver("fail-over", [](Bench::Run& run) {
   run.check(device.forwardingPorts(trunk(2)) == vlans, "the backup has not taken over");
 });
 
+// The bring-up in three steps, each measured alone: the backlog, with both peers off; then the
+// forwarding plane's reports, on which the agent writes the engine's ports and the port entries;
+// last the engine's reports, on which it makes the port machines and opens the ports.
+enum class Phase { backlog, reports, engine };
+
+Bench::Measurement phase(Phase measured) {
+  return {"a phase of the bring-up", [measured](Bench::Run& run) {
+            FullSwitch device(rapidPvstp_, false);
+            auto const step = [&](Phase phase, std::function<void()> const& work) {
+              if (phase == measured) return run.once(work, topologyPorts);
+              work();
+            };
+            step(Phase::backlog, [&] { device.bringUp(); });
+            step(Phase::reports, [&] {
+              device.forwardingPeerIs(true);
+              device.settle();
+            });
+            step(Phase::engine, [&] {
+              device.enginePeerIs(true);
+              device.settle();
+            });
+            checkForwarding(run, device, topologyPorts);
+          }};
+}
+
+Bench::Measurement const backlogPhase = phase(Phase::backlog);
+Bench::Measurement const reportPhase = phase(Phase::reports);
+Bench::Measurement const enginePhase = phase(Phase::engine);
+
+// Bytes per topology port, from the sizes of the objects that every port has.
+constexpr std::size_t recordBytes =
+    sizeof(Bridging::Topology::TopoPortStatus) + sizeof(Bridging::Topology::TopoPortConfig) +
+    sizeof(MstiPortStatus) + sizeof(StpiPortConfig) + sizeof(MstiPortConfig);
+constexpr std::size_t machineBytes = sizeof(VellocAgent::MstiPortStatusSm);
+constexpr std::size_t peerBytes = 2 * Host::PeerTopology::bytesPerWatch();
+constexpr double topologyBytes =
+    double(sizeof(Bridging::Topology::TopoConfig) + sizeof(Bridging::Topology::TopoStatus) +
+           sizeof(StpiConfig) + sizeof(MstiConfig) + sizeof(StpiStatus) + sizeof(MstiStatus) +
+           sizeof(VellocAgent::TopologyStatusSm) + sizeof(VellocAgent::TopologyStatusConfigSm) +
+           sizeof(VellocAgent::MstiStatusSm)) /
+    trunks;
+
+Bench::Measurement bytes(double perPort) {
+  return {"a size", [perPort](Bench::Run& run) { run.figureIs(perPort); }};
+}
+
+// What the heap grows by in the bring-up beyond the objects above: the tables, mostly.
+Bench::Measurement const tableBytes("the heap", [](Bench::Run& run) {
+  FullSwitch device(rapidPvstp_);
+  double const before = double(Bench::heapBytes());
+  device.bringUp();
+  double const grown = double(Bench::heapBytes()) - before;
+  run.figureIs(grown / topologyPorts - double(recordBytes + machineBytes + peerBytes) -
+               topologyBytes);
+});
+
+// The same switch as a scenario for velloc-host, which plays it from `start` on or not at all.
+std::string fullScaleScenario(bool started) {
+  std::string scenario = R"(set bridging/config.bridgeMacAddr 02:00:00:00:00:01
+set bridging/topology/status.hardwareConfigured true
+for V in 1..4094: add bridging/config.vlanConfig[$V]
+for P in 1..48: add interface/config/all.intfConfig[eth$P]
+for P in 1..48: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
+for P in 1..48: set interface/status/eth/intf.intfStatus[eth$P].portId $P
+for P in 1..48: add bridging/config.switchIntfConfig[eth$P]
+for P in 1..48: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1
+for V in 1..4094: for P in 1..48: set bridging/config.vlanConfig[$V].intf[eth$P] true
+set stp/input/config/cli.forceProtocolVersion rapidPvstp
+peer forwarding on
+peer engine on
+advance 0.5
+)";
+  if (!started) return scenario;
+  // What the checks cost counts against the agent.
+  return scenario + R"(start
+advance 0.5
+for V in 1..4094: expect bridging/topology/config.topoConfig[Vl$V].topoPortConfig count 48
+for V in 1..4094: expect bridging/topology/status.topoStatus[Vl$V].topoPortStatus[eth48].state forwarding
+for P in 1..47: expect bridging/topology/status.topoStatus[Vl4094].topoPortStatus[eth$P].state forwarding
+)";
+}
+
+// The whole velloc-host process, less the same process that never starts the agent.
+Bench::Measurement const wholeProcess("the whole process", [](Bench::Run& run) {
+  Bench::Usage const started = Bench::runBeside("velloc-host", "-", fullScaleScenario(true));
+  run.check(started.status == 0, "velloc-host failed, or not every port forwards");
+  Bench::Usage const idle = Bench::runBeside("velloc-host", "-", fullScaleScenario(false));
+  run.check(idle.status == 0, "velloc-host failed without start");
+  run.elsewhereIs(started.seconds - idle.seconds, started.peakBytes - idle.peakBytes,
+                  topologyPorts);
+});
+
 Bench::Rows const rows(
     "full-scale",
     {
-        Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 3),
-        Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 2),
+        Bench::timeRatio("bring-up in rapidPvstp, per port", bringUp, bareData, 1.5),
+        Bench::memoryRatio("peak memory of the bring-up, per port", bringUp, bareData, 1.25),
         Bench::timeRatio("stop and start, per port", restart, bringUp, 0.8),
         Bench::timeRatio("change to mstp, per port", changeToMstp, bringUp, 1),
         Bench::figure("heap after 20 mode changes and back, over that after 1", heapGrowth, 1.01),
         Bench::timeRatio("fail-over of a pair in every VLAN, per port", failOver, bareData, 0.1),
+        Bench::share("bring-up, the backlog, per port", &Bench::Reading::seconds, backlogPhase,
+                     bareData),
+        Bench::share("bring-up, the forwarding plane's reports: the engine's ports and the port "
+                     "entries, per port",
+                     &Bench::Reading::seconds, reportPhase, bareData),
+        Bench::share("bring-up, the engine's reports: the port machines, per port",
+                     &Bench::Reading::seconds, enginePhase, bareData),
+        Bench::share("bring-up, the backlog, peak memory per port", &Bench::Reading::peakBytes,
+                     backlogPhase, bareData),
+        Bench::share("bring-up, the forwarding plane's reports, peak memory per port",
+                     &Bench::Reading::peakBytes, reportPhase, bareData),
+        Bench::share("bring-up, the engine's reports, peak memory per port",
+                     &Bench::Reading::peakBytes, enginePhase, bareData),
+        Bench::share("bytes per port: the five records", &Bench::Reading::figure,
+                     bytes(recordBytes)),
+        Bench::share("bytes per port: the port machine and its reactor", &Bench::Reading::figure,
+                     bytes(machineBytes)),
+        Bench::share("bytes per port: the per-topology objects", &Bench::Reading::figure,
+                     bytes(topologyBytes)),
+        Bench::share("bytes per port: the stand-in peers' watches", &Bench::Reading::figure,
+                     bytes(peerBytes)),
+        Bench::share("bytes per port: the tables and the rest of the heap", &Bench::Reading::figure,
+                     tableBytes),
+        Bench::timeRatio("velloc-host from start until every port forwards, per port", wholeProcess,
+                         bareData, 1.5),
+        Bench::memoryRatio("velloc-host, peak memory from start on, per port", wholeProcess,
+                           bareData, 1.25),
     });
 
 }  // namespace

@@ -46,6 +46,11 @@ class Run {
   // A result that is neither a time, nor a count of allocations, nor a peak of memory.
   void figureIs(double figure) { reading_.figure = figure; }
 
+  // The time and peak memory of work that other processes did, for that many items.
+  void elsewhereIs(double seconds, double peakBytes, double items) {
+    reading_.merge({.seconds = seconds / items, .peakBytes = peakBytes / items});
+  }
+
   // Ends the measurement as failed unless the work has done what it should.
   void check(bool holds, std::string_view reason);
 

@@ -1,5 +1,6 @@
 #include "bench/Ratio.h"
 
+#include <limits>
 #include <unordered_map>
 
 namespace Bench {
@@ -43,6 +44,12 @@ Row noAllocation(std::string description, Measurement measured, double tolerance
 
 Row figure(std::string description, Measurement measured, double target) {
   return {std::move(description), &Reading::figure, std::move(measured), {}, target};
+}
+
+Row share(std::string description, double Reading::*quantity, Measurement measured,
+          std::optional<Measurement> yardstick) {
+  return {std::move(description), quantity, std::move(measured), std::move(yardstick),
+          std::numeric_limits<double>::infinity()};
 }
 
 Rows::Rows(std::string const& area, std::vector<Row> const& rows) {

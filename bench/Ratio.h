@@ -34,7 +34,7 @@ struct Row {
   double Reading::*quantity;
   Measurement measured;
   std::optional<Measurement> yardstick;
-  double target;  // At most.
+  double target;  // At most; infinite for a share.
 };
 
 // Time per item.
@@ -49,6 +49,11 @@ Row noAllocation(std::string description, Measurement measured, double tolerance
 
 // What the measurement passed to `Run::figureIs`.
 Row figure(std::string description, Measurement measured, double target);
+
+// A part of a whole that another row holds to its target: a quantity of `measured`, over the same
+// of the yardstick if there is one. It has no target of its own.
+Row share(std::string description, double Reading::*quantity, Measurement measured,
+          std::optional<Measurement> yardstick = {});
 
 // Enters rows in the table, under the name of an area of the project.
 class Rows {

@@ -97,6 +97,11 @@ bool judge(std::string const& area, Row const& row, std::vector<Line>& table) {
     result /= row.yardstick->reading().*row.quantity;
     yardstick = amount(row, *row.yardstick) + ", " + row.yardstick->name();
   }
+  if (std::isinf(row.target)) {
+    table.push_back(
+        {area, row.description, amount(row, row.measured), yardstick, number(result), "", "share"});
+    return true;
+  }
   bool const met = result <= row.target;
   table.push_back({area, row.description, amount(row, row.measured), yardstick, number(result),
                    target, met ? "met" : "MISSED"});

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/Peer.h"
+#include "platform/kel/Entity.h"
 
 namespace Host {
 
@@ -18,6 +19,11 @@ class PeerTopology : public Kel::Component {
   void markPort(Kel::Name const& name) { markPort(peer_.portOf(name)); }
 
   void report();
+
+  // What watching one port takes, on top of the entry itself.
+  static constexpr std::size_t bytesPerWatch() {
+    return sizeof(Watch<Kel::Entity>) + sizeof(std::unique_ptr<Kel::NotifieeBase>);
+  }
 
  protected:
   explicit PeerTopology(Peer& peer) : peer_(peer) {}

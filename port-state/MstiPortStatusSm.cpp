@@ -16,10 +16,10 @@ MstiPortStatusSm::MstiPortStatusSm(Kel::Activity activity, Kel::String8 name,
                                    Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
                                    MstiStatusSm* mstiStatusSm)
     : StateMachine(std::move(activity)),
-      name_(std::move(name)),
       mstiPortStatus_(this, std::move(mstiPortStatus)),
       topoPortConfig_(std::move(topoPortConfig)),
       mstiStatusSm_(mstiStatusSm) {
+  KEL_ASSERT(name == this->name());
   handleInitialized();
 }
 

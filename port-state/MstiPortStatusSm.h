@@ -9,7 +9,8 @@ namespace Stp::VellocAgent {
 class MstiStatusSm;
 
 // Copies the engine's state and flush counter of one port in one topology into the port's entry.
-// Both must be given. There is one of these for every port of every topology: keep it small.
+// Both must be given, the entry under the machine's name. There is one of these for every port of
+// every topology: keep it small.
 class MstiPortStatusSm : public Kel::StateMachine {
  public:
   KEL_TYPE(MstiPortStatusSm, Kel::StateMachine);
@@ -37,7 +38,8 @@ class MstiPortStatusSm : public Kel::StateMachine {
     }
   };
 
-  KEL_READONLY(Kel::String8, name);  // The interface's.
+  Kel::String8 const& name() const { return topoPortConfig_->name(); }  // The interface's.
+  KEL_DERIVED(name);
   KEL_INPUT(KelMstiPortStatus, mstiPortStatus);
   KEL_READONLY(Kel::Ptr<Bridging::Topology::TopoPortConfig>, topoPortConfig);
   KEL_READONLY(MstiStatusSm*, mstiStatusSm);

@@ -52,10 +52,20 @@ class Component : public PtrInterface {
  private:
   template <class, class>
   friend class Mirror;
+  friend class NotifieeBase;
+  friend class Notifier;
+  friend class NotificationQueue;
+  friend class StateMachine;
 
-  bool active_ = true;
-  bool marked_ = false;
-  bool queued_ = false;
+  // Flags, and a notifiee's or a machine's state, packed into what the reference count leaves of
+  // its word: there is a notifiee for every watch, and many watches.
+  bool active_ : 1 = true;
+  bool marked_ : 1 = false;
+  bool queued_ : 1 = false;
+  bool registered_ : 1 = false;     // Of a notifiee.
+  bool hasPending_ : 1 = false;     // Of a notifiee.
+  bool initialized_ : 1 = false;    // Of a machine.
+  AttributeId attributeLimit_ = 0;  // Of a notifiee.
   Component* owner_ = nullptr;
   Component* firstPart_ = nullptr;
   Component* nextPart_ = nullptr;

@@ -38,11 +38,14 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // Null for an absent key. The pointer is good until the map changes.
   Value const* find(Key const& key) const {
     Slot const* const slot = slotOf(key);
-    return slot ? &slot->entry.value : nullptr;
+    return slot ? &slot->value : nullptr;
   }
 
   // The key must be absent.
-  void insert(Key key, Value value) {
+  void insert(Key key, Value value) { insertIfAbsent(std::move(key), std::move(value)); }
+
+  // Inserts unless the key is present, which leaves the map as it is. True if inserted.
+  bool insertIfAbsent(Key key, Value value) {
     if (!slots_) {
       rebuild(0, 0);
     } else if (size() >= bucketCount() - bucketCount() / 4) {
@@ -50,20 +53,22 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     }
     U32 const rank = rankOf(key);
     U32 const place = placeOf(key, rank);
+    if (slots_[place].rank == rank && slots_[place].key == key) return false;
     U32 gap = skipWhile(
         place, [](Slot const& slot) { return slot.rank != vacant; }, 0);
     if (gap == capacity() - 1) rebuild(shape_.bucketBits, shape_.tailBits + 1);
     for (; gap > place; --gap) slots_[gap].moveFrom(slots_[gap - 1]);
-    slots_[place].fill(rank, Entry{std::move(key), std::move(value)});
+    slots_[place].fill(rank, std::move(key), std::move(value));
     shape_.first = std::min(shape_.first, place);
     ++shape_.size;
+    return true;
   }
 
   // Removes the key's entry and hands over its value; none for an absent key.
   std::optional<Value> take(Key const& key) {
     Slot* const slot = slotOf(key);
     if (!slot) return std::nullopt;
-    std::optional<Value> value(std::move(slot->entry.value));
+    std::optional<Value> value(std::move(slot->value));
     slot->vacate();
     if (--shape_.size == 0) {
       *this = HashMap();
@@ -91,29 +96,40 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   static constexpr U32 vacant = ~U32{0};  // Above every rank.
   static constexpr Place nowhere = ~Place{0};
 
+  // Key and value apart, so that a small key shares the rank's word.
   struct Slot {
-    Slot() {}  // NOLINT(modernize-use-equals-default): the union's member stays unbuilt.
+    Slot() {}  // NOLINT(modernize-use-equals-default): the unions' members stay unbuilt.
     ~Slot() {
-      if (rank != vacant) std::destroy_at(&entry);
+      if (rank != vacant) destroy();
     }
 
-    void fill(U32 newRank, Entry&& newEntry) {
+    void fill(U32 newRank, Key&& newKey, Value&& newValue) {
       rank = newRank;
-      std::construct_at(&entry, std::move(newEntry));
+      std::construct_at(&key, std::move(newKey));
+      std::construct_at(&value, std::move(newValue));
     }
     void vacate() {
       rank = vacant;
-      std::destroy_at(&entry);
+      destroy();
     }
     void moveFrom(Slot& other) {
-      fill(other.rank, std::move(other.entry));
+      fill(other.rank, std::move(other.key), std::move(other.value));
       other.vacate();
     }
 
     U32 rank = vacant;
     union {
-      Entry entry;
+      Key key;
     };
+    union {
+      Value value;
+    };
+
+   private:
+    void destroy() {
+      std::destroy_at(&value);
+      std::destroy_at(&key);
+    }
   };
 
   // The buckets are followed by a tail for what the last of them push out. Its last slot stays
@@ -149,8 +165,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // lowest buckets until the table has grown; hence the search by halves.
   Place placeOf(Key const& key, U32 rank) const {
     auto const isBefore = [&](Slot const& slot) {
-      return slot.rank < rank ||
-             (slot.rank == rank && !(slot.entry.key == key) && slot.entry.key < key);
+      return slot.rank < rank || (slot.rank == rank && !(slot.key == key) && slot.key < key);
     };
     return skipWhile(bucketOf(rank), isBefore, 16);
   }
@@ -159,7 +174,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     if (!slots_) return nullptr;
     U32 const rank = rankOf(key);
     Slot& slot = slots_[placeOf(key, rank)];
-    return slot.rank == rank && slot.entry.key == key ? &slot : nullptr;
+    return slot.rank == rank && slot.key == key ? &slot : nullptr;
   }
 
   Place filledFrom(Place place) const {
@@ -172,14 +187,14 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   Place placeAfter(Key const& key, Place lastSeenAt) const {
     if (!slots_) return nowhere;
     auto const holdsKey = [&](Place place) {
-      return place < capacity() && slots_[place].rank != vacant && slots_[place].entry.key == key;
+      return place < capacity() && slots_[place].rank != vacant && slots_[place].key == key;
     };
     Place const place = holdsKey(lastSeenAt) ? lastSeenAt : placeOf(key, rankOf(key));
     return filledFrom(holdsKey(place) ? place + 1 : place);
   }
 
   void copyEntry(Place place, std::optional<Entry>& entry) const {
-    if (place != nowhere) entry.emplace(slots_[place].entry);
+    if (place != nowhere) entry.emplace(Entry{slots_[place].key, slots_[place].value});
   }
 
   void rebuild(int bucketBits, int tailBits) {

@@ -61,9 +61,6 @@ class NotifieeBase : public Component {
   Ptr<Notifier const> notifier_;
   NotifieeBase* next_ = nullptr;
   NotifieeBase* previous_ = nullptr;  // The first notifiee's is the last.
-  AttributeId attributeLimit_ = 0;
-  bool registered_ = false;
-  bool hasPending_ = false;
 };
 
 }  // namespace Kel

@@ -45,12 +45,9 @@ class OwnedMap {
 
   // Enters the child in place of any other of its key. False if it was there already.
   bool put(Key const& key, Ptr<T> const& child) {
+    if (map_.insertIfAbsent(key, child)) return true;
     Ptr<T> const old = map_.valueOf(key);
     if (old == child) return false;
-    if (!old) {
-      map_.insert(key, child);
-      return true;
-    }
     map_.assign(key, child);
     old.base()->disown();
     return true;

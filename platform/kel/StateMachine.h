@@ -30,9 +30,6 @@ class StateMachine : public Component {
 
  protected:
   explicit StateMachine(Activity activity = noActivity) { kelFwkActivityIs(std::move(activity)); }
-
- private:
-  bool initialized_ = false;
 };
 
 // A machine that waits for its creator to start it by setting `initialized`.

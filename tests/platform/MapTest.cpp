@@ -143,6 +143,19 @@ TEST(HashMapTest, WalksInBitReversedOrder) {
   EXPECT_EQ(map.startAtHash(5)->key, 3);
 }
 
+// Keys that share a rank are told apart where the new one would be placed.
+TEST(HashMapTest, InsertsOnlyAnAbsentKey) {
+  Kel::HashMap<Key, int> map;
+  for (U32 number = 0; number < 40; ++number) {
+    EXPECT_TRUE(map.insertIfAbsent({number, number % 3}, int(number)));
+  }
+  for (U32 number = 0; number < 40; ++number) {
+    EXPECT_FALSE(map.insertIfAbsent({number, number % 3}, -1));
+    EXPECT_EQ(map.valueOf({number, number % 3}), int(number));
+  }
+  EXPECT_EQ(map.size(), 40);
+}
+
 // A copy is filled in walk order, which piles its entries into the lowest buckets.
 TEST(HashMapTest, ALargeCopyIsEqualAndIndependent) {
   Kel::HashMap<U32, U32> map;
