@@ -186,6 +186,9 @@ std::string engineReport(char const* instance, char const* topology, char const*
 
 std::string const primaryActive = "set stp/status.backupIntfStatus[eth1].primaryActiveVlan";
 std::string const backupActive = "set stp/status.backupIntfStatus[eth1].backupActiveVlan";
+std::string const staleStatus =
+    "del stp/status.backupIntfStatus[eth1]\n"
+    "add stp/status.backupIntfStatus[eth1] backupIntfName=eth3\n";
 std::string const trunk =
     "\nset bridging/config.switchIntfConfig[eth2].switchportModeAndNativeVlan trunk,1";
 
@@ -209,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedPort{"Bkup10", primaryActive + "[10] true", true},
                     BlockedPort{"Bkup10", primaryActive + "[10] true", false, true},
                     BlockedPort{"Bkup10", primaryActive + "[20] true", false},
+                    BlockedPort{"Bkup10", staleStatus + primaryActive + "[10] true", false},
                     BlockedPort{"Bkup10", backupActive + "[10] true", false},
                     BlockedPort{"Bkup10", engineReport("Bkup10", "Bkup10", "discarding"), false}),
     [](testing::TestParamInfo<BlockedPort> const& info) {
