@@ -91,7 +91,8 @@ void Trial::checkRestart() {
   for (auto const& [path, value] : enginePortSettings()) portSettings.emplace(path, "absent");
 
   // A start that may give topologies to VLANs that wait gives the engine their ports too.
-  bool const mayChangeAll = mayChange == std::vector<std::string>{"bridging/topology/config"};
+  bool const mayChangeAll = mayChange == std::vector<std::string>{"bridging/topology/config"} ||
+                            rules_.mayBindAnotherInput();
   Expectations settings;
   for (auto const& [path, value] : mayChangeAll ? decltype(portSettings)() : portSettings) {
     settings.push_back(
