@@ -76,10 +76,7 @@ void Agent::doMountsComplete(Ovra::MountStatus, Kel::Ptr<Ovra::EntityManager> co
                                 stpCliConfig(), stpCliConfigReq(), stpInputDir(), brTopoConfig(),
                                 brTopoStatus(), brConfig(), ethIntfStatusDir(), allIntfConfigDir(),
                                 allIntfStatusDir(), allIntfStatusLocalDir(), ruskState(), em);
-  if (ruskSm()) {
-    ruskSm()->privateVlanDataIs(creator->privateVlanData());
-    ruskSm()->stpStatusSmIs(creator->stpStatusSm());
-  }
+  if (ruskSm()) ruskSm()->stpStatusSmIs(creator->stpStatusSm());
 }
 
 void Agent::doStage(Kel::String stageClass, Kel::String stage) {

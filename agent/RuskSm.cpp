@@ -2,14 +2,17 @@
 
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
+#include "backup/BackupPortStates.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/Introspection.h"
 #include "platform/stp/Names.h"
+#include "port-state/PortStateRule.h"
 
 namespace Stp::VellocAgent {
 
 using Bridging::Topology::PortState;
 using Bridging::Topology::TopoConfig;
+using Bridging::Topology::TopoPortConfig;
 using Bridging::Topology::TopoStatus;
 
 KEL_DEFINE_TYPE(RuskSm, KEL_OPERATIONS(handleInitialized, handleCreateTopoConfig,
@@ -113,7 +116,7 @@ bool RuskSm::isUpdated(TopoConfig const* config, TopoStatus const& status) const
       TRACE(2, "Missing topoPortConfig for ", intf, " in topo ", status.name());
       return false;
     }
-    if (port->state() != PortState::forwarding && !isBlockedByOwner(config->name(), intf)) {
+    if (port->state() != PortState::forwarding && !isBlockedByOwner(config->name(), *port)) {
       TRACE(2, "topoPortConfig for ", intf, " in state ", port->state());
       return false;
     }
@@ -121,23 +124,29 @@ bool RuskSm::isUpdated(TopoConfig const* config, TopoStatus const& status) const
   return true;
 }
 
-bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  if (isBackupInstanceName(topology)) return isBlockedByPair(topology, intf);
-  return isBlockedByEngine(topology, intf) || isKeptOut(topology, intf);
+bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, TopoPortConfig const& port) const {
+  if (!stpStatusSm()) return false;
+  if (isBackupInstanceName(topology)) return isBlockedByPair(topology, port);
+  auto const decision = stpStatusSm()->engineDecision(topology, port);
+  if (decision) return *decision != PortState::forwarding;
+  return isKeptOut(topology, port.intfId());
 }
 
 // A port that takes no part in the tree that decides it, in an enabled topology, has no word of the
 // engine to wait for: it keeps the topology's default state until it takes part again.
 bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  if (!stpStatusSm() || !stpConfig()) return false;
-  Kel::String8 deciding = topology;
+  if (!stpConfig()) return false;
+  Kel::String8 deciding;
   switch (stpStatusSm()->portOwner(topology, intf)) {
     case PortOwner::nobody:
       return true;
-    case PortOwner::secondary:
-      deciding = privateVlanData() ? privateVlanData()->secondaryTopologyMapping(topology) : "";
-      break;
+    case PortOwner::undecided:
+      return false;
     case PortOwner::ordinary:
+      deciding = topology;
+      break;
+    case PortOwner::secondary:
+      deciding = stpStatusSm()->primaryOf(topology);
       break;
   }
   auto const instance = stpConfig()->stpiConfig(instanceNameToStpiName(deciding));
@@ -147,38 +156,16 @@ bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) 
   return !port || !port->enabled();
 }
 
-bool RuskSm::isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  if (isReportedBlocked(topology, intf)) return true;
-  if (!privateVlanData()) return false;
-  Kel::String8 const primary = privateVlanData()->secondaryTopologyMapping(topology);
-  return !primary.empty() && isReportedBlocked(primary, intf);
-}
-
-bool RuskSm::isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  Kel::Ptr<MstiStatus const> status;
-  if (stpStatusSm()) {
-    status = stpStatusSm()->mstiStatus(topology);
-  } else if (stpStatus()) {
-    auto const instance = stpStatus()->stpiStatus(instanceNameToStpiName(topology));
-    status = instance ? instance->mstiStatus(topology) : nullptr;
-  }
-  auto const port = status ? status->mstiPortStatus(intf.stringValue()) : nullptr;
-  return port && port->state() != Stp::PortState::forwarding;
-}
-
 // The pair's status, named after its primary, holds the VLANs on which each side forwards.
-bool RuskSm::isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
-  if (!stpConfig() || !stpStatus()) return false;
+bool RuskSm::isBlockedByPair(Kel::String8 const& topology, TopoPortConfig const& port) const {
+  if (!stpConfig() || !stpStatus() || port.state() != PortState::blocking) return false;
+  if (isHeldForwarding(port.intfId(), stpStatusSm()->portModeConfig())) return false;
+  auto const pair = getBackupIntfConfig(stpConfig(), port.name());
+  auto const status = pair ? stpStatus()->backupIntfStatus(pair->name()) : nullptr;
+  if (!status || status->backupIntfName() != pair->backupIntfName()) return false;
   Bridging::VlanId const vlan = backupInstanceNameToVlanId(topology);
-  if (auto const pair = stpConfig()->backupIntfConfig(intf.stringValue())) {
-    auto const status = stpStatus()->backupIntfStatus(pair->name());
-    return status && status->backupActiveVlan(vlan);
-  }
-  if (auto const pair = stpConfig()->backupToBackupIntfConfig(intf.stringValue())) {
-    auto const status = stpStatus()->backupIntfStatus(pair->name());
-    return status && status->primaryActiveVlan(vlan);
-  }
-  return false;
+  return port.name() == pair->name() ? status->backupActiveVlan(vlan)
+                                     : status->primaryActiveVlan(vlan);
 }
 
 void RuskSm::verifyOrRetry() {

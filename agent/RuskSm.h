@@ -7,20 +7,17 @@
 #include "platform/stp/Config.h"
 #include "platform/stp/Status.h"
 #include "port-state/StpStatusSm.h"
-#include "topology-config/PrivateVlanData.h"
 
 namespace Stp::VellocAgent {
 
 // Completes the two boot stages of a hitless start: the create stage once the topologies have been
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
-// topology a port that the engine reports discarding or learning, or that takes no part in the
-// tree (disabled there, say for want of a valid number), in a backup topology the blocked side of a
-// pair. The engine's word on a topology is the report that the port-state machine
-// follows, whichever instance made it; without that machine, the report of the topology's own
-// instance. On an access port of a private-VLAN secondary it is in its primary's status. It waits
-// for that without limit. The engine's status, the merged configuration and the private-VLAN map
-// may be none; then nobody has blocked a port.
+// topology a port whose entry is in the state that the engine reports for it, or that takes no part
+// in the tree that decides it (disabled there, say for want of a valid number); in a backup
+// topology the side of a pair that the pair's status names blocked. A port in port mode 1, or a CPU port,
+// forwards. It waits for that without limit. The merged configuration, its status and the port
+// state machine may be none; then nobody has blocked a port.
 class RuskSm : public Kel::StateMachine {
  public:
   KEL_TYPE(RuskSm, Kel::StateMachine);
@@ -64,8 +61,7 @@ class RuskSm : public Kel::StateMachine {
   KEL_READONLY(Kel::Ptr<Bridging::Topology::Status>, brTopoStatus);
   KEL_READONLY(Kel::Ptr<Config const>, stpConfig);
   KEL_READONLY(Kel::Ptr<Status const>, stpStatus);
-  KEL_PLAIN(Kel::Ptr<PrivateVlanData const>, privateVlanData);  // Once the machines exist.
-  KEL_PLAIN(Kel::Ptr<StpStatusSm const>, stpStatusSm);          // Likewise.
+  KEL_PLAIN(Kel::Ptr<StpStatusSm const>, stpStatusSm);  // Once the machines exist.
   KEL_PLAIN(Kel::Seconds, retryTime, 1.0);
   KEL_INPUT(KelClock, clock);
 
@@ -74,11 +70,11 @@ class RuskSm : public Kel::StateMachine {
   // owner. Traces the first mismatch.
   bool isUpdated(Bridging::Topology::TopoConfig const* config,
                  Bridging::Topology::TopoStatus const& status) const;
-  bool isBlockedByOwner(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
-  bool isBlockedByEngine(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
+  bool isBlockedByOwner(Kel::String8 const& topology,
+                        Bridging::Topology::TopoPortConfig const& port) const;
+  bool isBlockedByPair(Kel::String8 const& topology,
+                       Bridging::Topology::TopoPortConfig const& port) const;
   bool isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
-  bool isReportedBlocked(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
-  bool isBlockedByPair(Kel::String8 const& topology, Quarn::IntfId const& intf) const;
 
   void verifyOrRetry();
   void reportComplete(Kel::String8 const& stage);

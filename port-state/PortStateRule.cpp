@@ -12,13 +12,8 @@ using Bridging::Topology::TopoConfig;
 using Bridging::Topology::TopoPortConfig;
 using EntryState = Bridging::Topology::PortState;
 
-bool isHeldForwarding(TopoPortConfig const& port, PortModeConfig const* modes) {
-  return Quarn::CpuIntfId::isCpuIntfId(port.intfId()) ||
-         (modes && modes->portMode(port.name()) == PortModeConfig::alwaysForwarding);
-}
-
-std::optional<EntryState> reportedState(MstiPortStatus const& status) {
-  switch (status.state()) {
+std::optional<EntryState> entryState(PortState state) {
+  switch (state) {
     case PortState::discarding:
       return EntryState::blocking;
     case PortState::learning:
@@ -26,9 +21,16 @@ std::optional<EntryState> reportedState(MstiPortStatus const& status) {
     case PortState::forwarding:
       return EntryState::forwarding;
   }
-  TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
-        static_cast<U32>(status.state()));
   return std::nullopt;
+}
+
+std::optional<EntryState> reportedState(MstiPortStatus const& status) {
+  auto const state = entryState(status.state());
+  if (!state) {
+    TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
+          static_cast<U32>(status.state()));
+  }
+  return state;
 }
 
 std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
@@ -44,11 +46,22 @@ std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
 // None leaves the entry as it is.
 std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
                                       PortModeConfig const* modes) {
-  if (isHeldForwarding(port, modes)) return EntryState::forwarding;
+  if (isHeldForwarding(port.intfId(), modes)) return EntryState::forwarding;
   return status ? reportedState(*status) : unreportedState(port);
 }
 
 }  // namespace
+
+bool isHeldForwarding(Quarn::IntfId const& intfId, PortModeConfig const* modes) {
+  return Quarn::CpuIntfId::isCpuIntfId(intfId) ||
+         (modes && modes->portMode(intfId.stringValue()) == PortModeConfig::alwaysForwarding);
+}
+
+std::optional<EntryState> engineDecision(TopoPortConfig const& port, MstiPortStatus const* status,
+                                         PortModeConfig const* modes) {
+  if (isHeldForwarding(port.intfId(), modes)) return EntryState::forwarding;
+  return status ? entryState(status->state()) : std::nullopt;
+}
 
 void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
                      Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,

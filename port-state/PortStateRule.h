@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/bridging/Topology.h"
 #include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
@@ -15,5 +17,15 @@ namespace Stp::VellocAgent {
 void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
                      Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
                      Kel::Ptr<Stp::PortModeConfig const> portModeConfig);
+
+// Whether the interface forwards in every topology whatever the engine says: a CPU port, or one in
+// port mode 1. The port modes may be none.
+bool isHeldForwarding(Quarn::IntfId const& intfId, Stp::PortModeConfig const* modes);
+
+// The state that the first two rules give the entry; none while the engine has not reported the
+// port, or reports a state that is none of its own.
+std::optional<Bridging::Topology::PortState> engineDecision(
+    Bridging::Topology::TopoPortConfig const& port, Stp::MstiPortStatus const* status,
+    Stp::PortModeConfig const* modes);
 
 }  // namespace Stp::VellocAgent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/bridging/Config.h"
@@ -55,6 +56,14 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   void handleStableCounterSyncer(Kel::String8 name);
 
   PortOwner portOwner(Kel::String8 const& topology, Quarn::IntfId const& intfId) const;
+
+  // The primary's topology of a secondary's, or none.
+  Kel::String8 primaryOf(Kel::String8 const& topology) const;
+
+  // The state that the engine's word, or the port mode, gives the entry; none while the engine has
+  // not reported the port to its owner, or reports a state that is none of its own.
+  std::optional<Bridging::Topology::PortState> engineDecision(
+      Kel::String8 const& topology, Bridging::Topology::TopoPortConfig const& port) const;
 
   struct KelStpStatus : Kel::Reactor<StpStatusSm, Status> {
     void onStpiStatus(Kel::Name name) override {
@@ -164,7 +173,8 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   void doSyncUnfollowedPorts(Bridging::Topology::TopoConfig const& topology);
   bool isFollowed(Kel::String8 const& topology,
                   Bridging::Topology::TopoPortConfig const& port) const;
-  Kel::String8 primaryOf(Kel::String8 const& topology) const;
+  Kel::Ptr<MstiPortStatus const> ownersStatus(Kel::String8 const& topology,
+                                              Quarn::IntfId const& intfId) const;
 
   Kel::Input<KelSwitchIntfData> switchportModes_{this};
 

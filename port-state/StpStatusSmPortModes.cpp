@@ -57,23 +57,31 @@ bool StpStatusSm::isFollowed(Kel::String8 const& topology,
   return portSm && portSm->topoPortConfig() == &port;
 }
 
-// The engine's word on a port is in the status that the port's owner watches.
 void StpStatusSm::doSyncPort(Kel::String8 const& topology,
                              Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port) {
-  Kel::Ptr<MstiPortStatus const> status;
-  switch (portOwner(topology, port->intfId())) {
+  if (portOwner(topology, port->intfId()) == PortOwner::undecided) return;
+  doSyncPortState(port, ownersStatus(topology, port->intfId()), portModeConfig());
+}
+
+std::optional<Bridging::Topology::PortState> StpStatusSm::engineDecision(
+    Kel::String8 const& topology, Bridging::Topology::TopoPortConfig const& port) const {
+  return VellocAgent::engineDecision(port, ownersStatus(topology, port.intfId()).get(),
+                                     portModeConfig());
+}
+
+// The engine's word on a port is in the status that the port's owner watches.
+Kel::Ptr<MstiPortStatus const> StpStatusSm::ownersStatus(Kel::String8 const& topology,
+                                                         Quarn::IntfId const& intfId) const {
+  switch (portOwner(topology, intfId)) {
     case PortOwner::ordinary:
-      status = findMstiPortStatus(this, topology, port->name());
-      break;
+      return findMstiPortStatus(this, topology, intfId.stringValue());
     case PortOwner::secondary:
-      status = findMstiPortStatus(this, primaryOf(topology), port->name());
-      break;
+      return findMstiPortStatus(this, primaryOf(topology), intfId.stringValue());
     case PortOwner::nobody:
-      break;
     case PortOwner::undecided:
-      return;
+      break;
   }
-  doSyncPortState(port, std::move(status), portModeConfig());
+  return nullptr;
 }
 
 Kel::Ptr<MstiPortStatus const> findMstiPortStatus(StpStatusSm const* sm, Kel::String8 topologyName,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/kel/ActivityManager.h"
+#include "port-state/StpStatusSm.h"
 #include "tests/support/SwitchTest.h"
 
 namespace {
@@ -117,19 +118,21 @@ TEST_F(RuskSmTest, AnUpdateStageThatBeginsEarlyStaysPending) {
 }
 
 // A port that its owner has blocked is as updated as one that forwards; one that is blocked only
-// because nobody has decided yet is not. Both ports are reported in topology T and have entries
-// there, eth1 forwarding and eth2 blocking; eth2 backs up eth1, and Vl20 is a private-VLAN
+// because nobody has decided yet, or that its owner has decided to open, is not. Both ports are
+// reported in topology T and have entries there, eth1 forwarding and eth2 blocking, as the port
+// machines found them; eth2 backs up eth1, it is an access port of Vl20, and Vl20 is a private-VLAN
 // secondary of Vl10.
 struct BlockedPort {
   char const* topology;
   std::string decision;  // Scenario text.
   bool completes;
+  bool heldOpen = false;  // Whether eth2 is in port mode 1.
 };
 
 struct BlockedPortTest : RuskSmTest, testing::WithParamInterface<BlockedPort> {};
 
 TEST_P(BlockedPortTest, CountsAsUpdatedIfItsOwnerBlockedIt) {
-  auto const [topology, decision, completes] = GetParam();
+  auto const [topology, decision, completes, heldOpen] = GetParam();
   std::string ports = R"(
     add bridging/topology/status.topoStatus[T]
     for P in 1..2: add bridging/topology/status.topoStatus[T].topoPortStatus[eth$P]
@@ -141,13 +144,26 @@ TEST_P(BlockedPortTest, CountsAsUpdatedIfItsOwnerBlockedIt) {
   }
   auto const privateVlans = Kel::make<PrivateVlanData>();
   privateVlans->link("Vl20", "Vl10");
-  machine->privateVlanDataIs(privateVlans);
   play(R"(
+    add bridging/config.switchIntfConfig[eth2]
+    set bridging/config.switchIntfConfig[eth2].switchportModeAndNativeVlan access,20
     add stp/config.backupIntfConfig[eth1] backupIntfName=eth2
     set stp/config.backupToBackupIntfConfig[eth2] stp/config.backupIntfConfig[eth1]
     add stp/status.backupIntfStatus[eth1] backupIntfName=eth2)");
   play(ports);
   play(decision);
+  auto const portStates =
+      StpStatusSm::StpStatusSmIs(Kel::noActivity, entity<Stp::Status>("stp/status"),
+                                 entity<Bridging::Topology::Config>("bridging/topology/config"),
+                                 entity<Bridging::Config>("bridging/config"), privateVlans);
+  auto const modes = Kel::make<Stp::PortModeConfig>("merged");
+  if (heldOpen) modes->portModeIs("eth2", Stp::PortModeConfig::alwaysForwarding);
+  portStates->portModeConfigIs(modes);
+  machine->stpStatusSmIs(portStates);
+  play(Kel::concat("set bridging/topology/config.topoConfig[", topology,
+                   "].topoPortConfig[eth1].state forwarding\n",
+                   "set bridging/topology/config.topoConfig[", topology,
+                   "].topoPortConfig[eth2].state blocking"));
   state->topoConfigCreatedIs(true);
   state->topoConfigUpdatedIs(true);
   takeTraces();
@@ -170,6 +186,11 @@ std::string engineReport(char const* instance, char const* topology, char const*
 
 std::string const primaryActive = "set stp/status.backupIntfStatus[eth1].primaryActiveVlan";
 std::string const backupActive = "set stp/status.backupIntfStatus[eth1].backupActiveVlan";
+std::string const staleStatus =
+    "del stp/status.backupIntfStatus[eth1]\n"
+    "add stp/status.backupIntfStatus[eth1] backupIntfName=eth3\n";
+std::string const trunk =
+    "\nset bridging/config.switchIntfConfig[eth2].switchportModeAndNativeVlan trunk,1";
 
 INSTANTIATE_TEST_SUITE_P(
     Owners, BlockedPortTest,
@@ -177,14 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "discarding"), true},
                     BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "learning"), true},
                     BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "forwarding"), false},
+                    BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "7"), false},
+                    BlockedPort{"Vl10", engineReport("Vl10", "Vl10", "discarding"), false, true},
                     BlockedPort{"Vl10", engineReport("Vl20", "Vl20", "discarding"), false},
                     BlockedPort{"Vl20", engineReport("Vl10", "Vl10", "discarding"), true},
+                    BlockedPort{"Vl20", engineReport("Vl20", "Vl20", "discarding"), false},
+                    BlockedPort{"Vl20", engineReport("Vl20", "Vl20", "discarding") + trunk, true},
+                    BlockedPort{"Vl20", engineReport("Vl10", "Vl10", "discarding") + trunk, false},
                     BlockedPort{"Vl30", engineReport("Vl10", "Vl10", "discarding"), false},
                     BlockedPort{"Msti3", engineReport("Common", "Msti3", "discarding"), true},
-                    BlockedPort{"Msti3", engineReport("Msti3", "Msti3", "discarding"), false},
+                    BlockedPort{"Msti3", engineReport("Msti3", "Msti3", "discarding"), true},
                     BlockedPort{"Bkup10", "", false},
                     BlockedPort{"Bkup10", primaryActive + "[10] true", true},
+                    BlockedPort{"Bkup10", primaryActive + "[10] true", false, true},
                     BlockedPort{"Bkup10", primaryActive + "[20] true", false},
+                    BlockedPort{"Bkup10", staleStatus + primaryActive + "[10] true", false},
                     BlockedPort{"Bkup10", backupActive + "[10] true", false},
                     BlockedPort{"Bkup10", engineReport("Bkup10", "Bkup10", "discarding"), false}),
     [](testing::TestParamInfo<BlockedPort> const& info) {

@@ -38,6 +38,7 @@ constexpr ChangeKind changeKinds[] = {
     {20, "stop"},
     {5, "set $cli.forceProtocolVersion $mode\nstop\nset $cli.forceProtocolVersion {rstp|mstp}"},
     {30, "start"},
+    {6, "set rusk/hardware/status.restarted {true|true|false}\nset rusk/hardware/status.reason {1|1|0}"},
 
     // Mode, readiness and the limit.
     {25, "set $cli.forceProtocolVersion $mode"},

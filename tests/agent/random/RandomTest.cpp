@@ -40,6 +40,8 @@ void expectThorough(Coverage const& coverage) {
     expectChecked(mode, "the port entries are the reported ports");
     expectChecked(mode, "a restart changes nothing");
   }
+  expectChecked(Stp::mstp_, "a restart gives the engine the same ports");
+  expectChecked(Stp::rapidPvstp_, "a restart gives the engine the same ports");
   expectChecked(Stp::mstp_, "a mismatched secondary is not mapped");
   expectChecked(Stp::mstp_, "a port follows the engine");
   expectChecked(Stp::mstp_, "the border membership is that of the active VLANs");

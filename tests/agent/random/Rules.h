@@ -51,6 +51,9 @@ class Rules {
   // The parts of the topology configuration that a stop and start, now, may change.
   std::vector<std::string> mayChangeOnRestart() const;
 
+  // Whether a stop and start, now, may bind another external input, whose ports the engine gets.
+  bool mayBindAnotherInput() const { return addressesOnOffer().size() > 1; }
+
  private:
   using Topology = Bridging::Topology::TopoConfig;
   using VlanId = Bridging::VlanId;

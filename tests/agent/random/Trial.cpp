@@ -84,9 +84,21 @@ void Trial::check(Expectations const& expectations) {
 void Trial::checkRestart() {
   std::vector<std::string> const mayChange = rules_.mayChangeOnRestart();
   auto values = topologyConfig();
+  auto portSettings = enginePortSettings();
   playLines("stop\nstart\nadvance 1");
   if (!rules_.apply()) return;
   for (auto const& [path, value] : topologyConfig()) values.emplace(path, "absent");
+  for (auto const& [path, value] : enginePortSettings()) portSettings.emplace(path, "absent");
+
+  // A start that may give topologies to VLANs that wait gives the engine their ports too.
+  bool const mayChangeAll = mayChange == std::vector<std::string>{"bridging/topology/config"} ||
+                            rules_.mayBindAnotherInput();
+  Expectations settings;
+  for (auto const& [path, value] : mayChangeAll ? decltype(portSettings)() : portSettings) {
+    settings.push_back(
+        {"a restart gives the engine the same ports", Kel::concat("expect ", path, ' ', value)});
+  }
+  check(settings);
 
   Expectations expectations;
   for (auto const& value : values) {
@@ -104,10 +116,42 @@ void Trial::fail(std::string_view rule, std::string_view detail) {
 }
 
 std::map<std::string, std::string> Trial::topologyConfig() {
-  std::stringstream shown;
-  playOn(host_, "show bridging/topology/config", shown);
+  return shown("bridging/topology/config");
+}
+
+// Not the interface's own address and path cost, which are copied when a port is written and not
+// followed after, nor the ports of an interface that has lost its switch configuration, which
+// nothing writes again until a start.
+std::map<std::string, std::string> Trial::enginePortSettings() {
+  auto const switchInterfaces = shown("bridging/config");
+  auto const isWrittenAgain = [&](std::string const& path, std::size_t nameAt) {
+    std::string const key = Kel::concat("bridging/config.switchIntfConfig[",
+                                        path.substr(nameAt, path.find(']', nameAt) - nameAt), ']');
+    auto const found = switchInterfaces.lower_bound(key);
+    return found != switchInterfaces.end() && found->first.starts_with(key) &&
+           !path.ends_with(".addr") && !path.ends_with(".linkPathCost");
+  };
+  constexpr std::string_view port = "stp/config.portConfig[";
+  constexpr std::string_view treePort = ".mstiPortConfig[";
+  std::map<std::string, std::string> settings;
+  for (auto const& [path, value] : shown("stp/config")) {
+    std::size_t const treePortAt = path.find(treePort);
+    std::size_t const nameAt = path.starts_with(port)            ? port.size()
+                               : treePortAt != std::string::npos ? treePortAt + treePort.size()
+                                                                 : std::string::npos;
+    if (nameAt != std::string::npos && isWrittenAgain(path, nameAt)) settings[path] = value;
+  }
+  return settings;
+}
+
+std::map<std::string, std::string> Trial::shown(std::string_view path) {
+  std::stringstream text;
+  playOn(host_, Kel::concat("show ", path), text);
   std::map<std::string, std::string> values;
-  for (std::string path, value; shown >> path >> value;) values[path] = value;
+  for (std::string line; std::getline(text, line);) {
+    std::size_t const blank = line.find(' ');
+    if (blank != std::string::npos) values[line.substr(0, blank)] = line.substr(blank + 1);
+  }
   return values;
 }
 

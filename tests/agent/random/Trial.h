@@ -42,6 +42,8 @@ class Trial {
   void checkRestart();
   void fail(std::string_view rule, std::string_view detail);
   std::map<std::string, std::string> topologyConfig();
+  std::map<std::string, std::string> enginePortSettings();
+  std::map<std::string, std::string> shown(std::string_view path);
 
   Coverage& coverage_;
   std::string scenario_;
