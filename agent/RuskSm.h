@@ -15,9 +15,9 @@ namespace Stp::VellocAgent {
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
 // topology a port whose entry is in the state that the engine reports for it, or that takes no part
 // in the tree that decides it (disabled there, say for want of a valid number); in a backup
-// topology the side of a pair that the pair's status names blocked. A port in port mode 1, or a CPU port,
-// forwards. It waits for that without limit. The merged configuration, its status and the port
-// state machine may be none; then nobody has blocked a port.
+// topology the side of a pair that the pair's status names blocked. A port in port mode 1, or a CPU
+// port, forwards. It waits for that without limit. The merged configuration, its status and the
+// port state machine may be none; then nobody has blocked a port.
 class RuskSm : public Kel::StateMachine {
  public:
   KEL_TYPE(RuskSm, Kel::StateMachine);
