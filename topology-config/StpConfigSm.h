@@ -36,7 +36,7 @@ std::string_view stpModeString(Version version);
 //
 // A VLAN that is forced off spanning tree is on "NoStp", and so, except in backup mode, is one on
 // which spanning tree is disabled. A VLAN waits, unmapped, if its own topology would exceed the
-// forwarding plane's limit.
+// forwarding plane's limit, and only while it would: room that the limit gives wakes the VLANs.
 //
 // Shared topologies are written at once; VLANs are mapped a little later, from a backlog. Changes
 // that arrive while the machine is not `readyToRun` are caught up with when it becomes so. The
@@ -108,6 +108,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   void handleActiveVlan(VlanConfigPtr const& vlanConfig);
   void handleInactiveVlan(VlanConfigPtr const& vlanConfig);
   void maybeActivateUnmappedVlan();
+  void handleMaximumTopologiesSupported();
   void handleSecondaryVlan(Bridging::VlanId vid);
 
   // The machine of each primary/backup pair: StpConfigSmPairs.cpp.
@@ -134,6 +135,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
 
   struct KelBrTopoStatus : Kel::Reactor<StpConfigSm, Bridging::Topology::Status const> {
     void onHardwareConfigured() override { owner().handlePvstTopoConfig(); }
+    void onMaximumTopologiesSupported() override { owner().handleMaximumTopologiesSupported(); }
     void onFirstBound() override {}
     void onRebound() override { onHardwareConfigured(); }
   };

@@ -44,6 +44,10 @@ void StpConfigSm::handleActiveVlan(VlanConfigPtr const& vlanConfig) {
   }
   if (primary && isMode(rapidPvstp_)) evalSecondaryLink(vlanConfig, primary);
   brTopoConfig()->vidToTopoMapIs(vid, topo);
+  // One that has meanwhile gone off spanning tree has got no topology of its own.
+  if (noStpVlanConfig(vid) && topo->name() != noStpInstanceName) {
+    Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
+  }
   noStpVlanConfigDel(vid);
 }
 
@@ -81,15 +85,20 @@ void StpConfigSm::maybeActivateUnmappedVlan() {
   if (topologies >= brTopoStatus()->maximumTopologiesSupported()) return;
 
   for (auto const& [vid, vlanConfig] : noStpVlanConfig()) {
-    if (isActive(vlanConfig)) {
-      handleActiveVlan(vlanConfig);
-      // One that has meanwhile gone off spanning tree has got no topology of its own.
-      auto const topo = brTopoConfig()->vidToTopoMap(vid);
-      if (topo && topo->name() != noStpInstanceName) Kel::log(SPANTREE_TOPOLOGY_ASSIGNED, vid);
-    }
+    if (isActive(vlanConfig)) handleActiveVlan(vlanConfig);
     noStpVlanConfigDel(vid);
     if (brTopoConfig()->topoConfig().size() > topologies) return;
   }
+}
+
+// Room that a raised or lifted limit gives goes to the waiting VLANs as the backlog comes to them,
+// in VLAN order; those that find none wait again. A lowered limit takes no topology away.
+void StpConfigSm::handleMaximumTopologiesSupported() {
+  TRACE_ENTRY();
+  if (!initialized() || !readyToRun() || noStpVlanConfig().empty()) return;
+  U32 const maximum = brTopoStatus()->maximumTopologiesSupported();
+  if (maximum != 0 && brTopoConfig()->topoConfig().size() >= maximum) return;
+  for (auto const& [vid, vlanConfig] : noStpVlanConfig()) doRemapLater(vid);
 }
 
 bool StpConfigSm::isOffSpanningTree(VlanConfigPtr const& vlanConfig) const {

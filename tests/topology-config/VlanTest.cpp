@@ -94,15 +94,24 @@ class LimitTest : public TopologyConfigTest {
   }
 };
 
-TEST_F(LimitTest, VlanMappedMeanwhileDoesNotUseUpTheActivation) {
+// Room that the limit gives goes in VLAN order, room that a VLAN gives up to the first that waits.
+TEST_F(LimitTest, RaisedOrLiftedLimitWakesTheWaitingVlans) {
   plane->maximumTopologiesSupportedIs(4);
-  disabledIs(40, false);
   settle();
-  EXPECT_EQ(waiting(), "20 30");
+  EXPECT_EQ(mapping(), "1:Vl1 20:Vl20 2:Vl2");
+  EXPECT_EQ(waiting(), "30 40");
+  EXPECT_THAT(takeOutput(),
+              ElementsAre(assigned(20), HasSubstr("for VLAN 30."), HasSubstr("for VLAN 40.")));
 
   deleteVlan(1);
   EXPECT_EQ(mapping(), "20:Vl20 2:Vl2 40:Vl40");
-  EXPECT_THAT(takeOutput(), ElementsAre(assigned(20)));
+  EXPECT_THAT(takeOutput(), ElementsAre(assigned(40)));
+
+  plane->maximumTopologiesSupportedIs(0);
+  settle();
+  EXPECT_EQ(mapping(), "20:Vl20 2:Vl2 30:Vl30 40:Vl40");
+  EXPECT_EQ(waiting(), "");
+  EXPECT_THAT(takeOutput(), ElementsAre(assigned(30)));
 }
 
 TEST_F(LimitTest, ActivationPassesOverVlansThatAreSuspendedOrGone) {
