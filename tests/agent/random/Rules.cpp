@@ -60,22 +60,10 @@ void Rules::observe() {
   // The command line's configuration may be created anew.
   if (auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli")) cli_ = cli;
 
-  U32 const limit = reported_->maximumTopologiesSupported();
   if (!host_.agent()) {
     past_ = Past();
-    past_.limit = limit;
     return;
   }
-
-  U32 const oldLimit = std::exchange(past_.limit, limit);
-  if (oldLimit != 0 && (limit == 0 || limit > oldLimit)) {
-    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-      past_.unmappedSinceLimitRose.insert(vid);
-    }
-  }
-  std::erase_if(past_.unmappedSinceLimitRose, [this](VlanId vid) {
-    return config_->vidToTopoMap(vid) || !isActive(bridging_->vlanConfig(vid));
-  });
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
@@ -137,11 +125,9 @@ void Rules::expectMapping(Expectations& out, VlanId vid) const {
     return expect(out, "a mismatched secondary is not mapped", path, "absent");
   }
 
-  // A limit that rises wakes no waiting VLAN.
   std::string const name = topologyFor(vlan);
   bool const isItsOwn = name.starts_with("Vl") || name.starts_with("Bkup");
-  bool const mayWait = isAtLimit() || past_.unmappedSinceLimitRose.contains(vid);
-  if (isItsOwn && mayWait && !config_->topoConfig(name)) {
+  if (isItsOwn && isAtLimit() && !config_->topoConfig(name)) {
     return expect(out, "a VLAN waits at the limit", path, "absent");
   }
   expect(out, "an active VLAN is on its topology", path, name);
@@ -294,9 +280,6 @@ bool Rules::mayReport(std::string_view error) const {
 
 std::vector<std::string> Rules::mayChangeOnRestart() const {
   std::vector<std::string> const everything{std::string(configPath)};
-
-  // A start gives the room that a risen limit has left to the VLANs that wait.
-  if (!past_.unmappedSinceLimitRose.empty()) return everything;
 
   // Of two external inputs, a start binds the first in the directory's order, which need not be the
   // one that is bound now.

@@ -100,8 +100,6 @@ class Rules {
 
   // What this run of the agent has seen.
   struct Past {
-    U32 limit = 0;
-    std::set<VlanId> unmappedSinceLimitRose;
     std::set<VlanId> primaries;
   };
   Past past_;
