@@ -134,6 +134,8 @@ bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) 
   switch (stpStatusSm()->portOwner(topology, intf)) {
     case PortOwner::nobody:
       return true;
+    case PortOwner::undecided:
+      return false;  // It waits for its secondary's link, and so does the stage.
     case PortOwner::secondary:
       deciding = privateVlanData() ? privateVlanData()->secondaryTopologyMapping(topology) : "";
       break;
