@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,17 @@ Library loadAgent(std::filesystem::path const& file) {
   return library;
 }
 
+// Taking a full-scale switch apart takes about as long as building it, and the process's memory
+// goes back in one piece anyway. Under AddressSanitizer the teardown runs, so that it stays
+// checked.
+void leaveWithoutTeardown([[maybe_unused]] Outcome outcome) {
+#ifndef __SANITIZE_ADDRESS__
+  if (!std::cout.flush()) refuse("cannot write to standard output");
+  std::fflush(nullptr);
+  std::_Exit(static_cast<int>(outcome));
+#endif
+}
+
 Outcome play(Options const& options) {
   bool const isStandardInput = options.scenario == "-";
   std::ifstream file;
@@ -146,6 +158,7 @@ Outcome play(Options const& options) {
   if (scenario.bad() || std::ferror(stdin)) {
     refuse("cannot read ", options.scenario, ": ", std::strerror(errno));
   }
+  leaveWithoutTeardown(outcome);
   return outcome;
 }
 

@@ -83,7 +83,7 @@ void TopologyStatusSm::handlePortStatus(Quarn::IntfId intf) {
 
   // A port that is refused must not hold up the other ports, nor the other topologies.
   try {
-    doSyncUpPresentTopoPort(intf.stringValue(), report->nonce());
+    syncUpPresentTopoPort(intf.stringValue(), report->nonce(), *status);
   } catch (Kel::RangeException const& refusal) {
     Kel::reportException(refusal);
   }

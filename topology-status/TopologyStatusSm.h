@@ -68,6 +68,11 @@ class TopologyStatusSm : public Kel::StateMachine {
   KEL_READONLY(BrTopologyStatusSm*, brTopologyStatusSm);
 
  private:
+  // As doSyncUpPresentTopoPort, with the interface's status already found.
+  void syncUpPresentTopoPort(Kel::String8 const& intfName, U32 nonce,
+                             Interface::EthIntfStatus const& status);
+  void assignEthIntfProperties(PortConfig& portConfig, Interface::EthIntfStatus const* status);
+
   void link(StpiPortConfig& instancePort, Kel::Ptr<MstiPortConfig> const& topologyPort);
 
   // None for a port that takes no part in the topology, which is then disabled.

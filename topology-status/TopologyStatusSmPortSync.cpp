@@ -25,6 +25,15 @@ Kind const* statusAs(Interface::EthIntfStatus const& status) {
 }  // namespace
 
 void TopologyStatusSm::doSyncUpPresentTopoPort(Kel::String8 intfName, U32 nonce) {
+  Quarn::IntfId const intf(intfName);
+  if (Quarn::CpuIntfId::isCpuIntfId(intf)) return;
+  auto const status = ethIntfStatusDir()->intfStatus(intf);
+  KEL_ASSERT(status);
+  syncUpPresentTopoPort(intfName, nonce, *status);
+}
+
+void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 nonce,
+                                             Interface::EthIntfStatus const& status) {
   TRACE(8, "TopologyStatusSm[", name(), "]::doSyncUpPresentTopoPort(", intfName, ",", nonce, ")");
   Quarn::IntfId const intf(intfName);
   if (Quarn::CpuIntfId::isCpuIntfId(intf)) return;
@@ -44,13 +53,11 @@ void TopologyStatusSm::doSyncUpPresentTopoPort(Kel::String8 intfName, U32 nonce)
         " untagged: ", settings->untagged, " mode: ", settings->portMode);
   settings->writeTo(*instancePort);
 
-  auto const status = ethIntfStatusDir()->intfStatus(intf);
-  KEL_ASSERT(status);
-  port->portNumberIs(PortNumber(status->portId()));
-  if (auto const* const lag = statusAs<EthLagIntfStatus>(*status)) {
+  port->portNumberIs(PortNumber(status.portId()));
+  if (auto const* const lag = statusAs<EthLagIntfStatus>(status)) {
     lagChangeSmIs(intfName, Kel::activityManager()->clock(), lag, port);
   }
-  doAssignEthIntfProperties(port);
+  assignEthIntfProperties(*port, &status);
   enableUnlessInPortMode(*topologyPort, nonce);
 }
 
@@ -115,8 +122,13 @@ VlanIdOrNone TopologyStatusSm::runningPrimaryOf(VlanId vlan) const {
 }
 
 void TopologyStatusSm::doAssignEthIntfProperties(Kel::Ptr<PortConfig> const& portConfig) {
+  assignEthIntfProperties(*portConfig,
+                          ethIntfStatusDir()->intfStatus(Quarn::IntfId(portConfig->name())).get());
+}
+
+void TopologyStatusSm::assignEthIntfProperties(PortConfig& portConfig,
+                                               Interface::EthIntfStatus const* status) {
   TRACE_ENTRY();
-  auto const status = ethIntfStatusDir()->intfStatus(Quarn::IntfId(portConfig->name()));
   Quarn::EthAddr fallbackAddr = stpConfig()->bridgeAddr();
   PathCost cost = 0;
   if (!status) {
@@ -125,13 +137,13 @@ void TopologyStatusSm::doAssignEthIntfProperties(Kel::Ptr<PortConfig> const& por
     fallbackAddr = physical->burnedInAddr();
     cost = speedToCost(physical->speed());
   } else if (auto const* const lag = statusAs<EthLagIntfStatus>(*status)) {
-    portConfig->portChannelGuardEligibleIs(true);
+    portConfig.portChannelGuardEligibleIs(true);
     cost = lagCost(lag->speed());
   } else {
     cost = costByIntrospection(*status);
   }
-  portConfig->addrIs(status && !status->addr().isZero() ? status->addr() : fallbackAddr);
-  portConfig->linkPathCostIs(cost);
+  portConfig.addrIs(status && !status->addr().isZero() ? status->addr() : fallbackAddr);
+  portConfig.linkPathCostIs(cost);
 }
 
 void TopologyStatusSm::enableUnlessInPortMode(MstiPortConfig& topologyPort, U32 nonce) {
