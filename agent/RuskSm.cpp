@@ -134,6 +134,8 @@ bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) 
   switch (stpStatusSm()->portOwner(topology, intf)) {
     case PortOwner::nobody:
       return true;
+    case PortOwner::undecided:  // Its owner is not known yet, so the stage waits for it.
+      return false;
     case PortOwner::secondary:
       deciding = privateVlanData() ? privateVlanData()->secondaryTopologyMapping(topology) : "";
       break;
