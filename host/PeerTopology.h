@@ -21,9 +21,7 @@ class PeerTopology : public Kel::Component {
   void report();
 
   // What watching one port takes, on top of the entry itself.
-  static constexpr std::size_t bytesPerWatch() {
-    return sizeof(Watch<Kel::Entity>) + sizeof(std::unique_ptr<Kel::NotifieeBase>);
-  }
+  static constexpr std::size_t bytesPerWatch() { return sizeof(Watch<Kel::Entity>); }
 
  protected:
   explicit PeerTopology(Peer& peer) : peer_(peer) {}
@@ -41,32 +39,61 @@ class PeerTopology : public Kel::Component {
   // topology must be of one type.
   template <class Entry>
   void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
-    if (port >= watches_.size()) watches_.resize(peer_.portCount());
-    std::unique_ptr<Kel::NotifieeBase>& watch = watches_[port];
-    if (!entry) return watch.reset();
-    if (!watch) watch = std::make_unique<Watch<Entry>>(this);
-    static_cast<Watch<Entry>&>(*watch).notifierIs(entry);
+    auto* watches = static_cast<Watches<Entry>*>(watches_.get());
+    if (!watches || port >= watches->size) {
+      if (!entry) return;
+      watches = watchesGrown<Entry>();
+    }
+    watches->at[port].notifierIs(entry);
   }
 
   // Drops every watch and mark, for a topology that starts afresh.
   void forgetPorts() {
-    watches_.clear();
+    watches_.reset();
     changedPorts_.clear();
   }
 
  private:
   template <class Entry>
   struct Watch final : Kel::Reactor<PeerTopology, Entry const> {
-    explicit Watch(PeerTopology* topology) { this->ownerIs(topology); }
+    void ownerIs(PeerTopology* topology) { Kel::Component::ownerIs(topology); }
     void onAttribute(Kel::AttributeId) override {
       this->owner().markPort(this->notifier()->name());
     }
   };
 
+  struct WatchesBase {
+    virtual ~WatchesBase() = default;
+  };
+
+  // A watch for each port that the peer knows, in one block: there are many.
+  template <class Entry>
+  struct Watches final : WatchesBase {
+    Watches(PeerTopology* topology, std::size_t count)
+        : size(count), at(std::make_unique<Watch<Entry>[]>(count)) {
+      for (std::size_t port = 0; port < count; ++port) at[port].ownerIs(topology);
+    }
+    std::size_t size;
+    std::unique_ptr<Watch<Entry>[]> at;
+  };
+
+  // Room for every port that the peer knows, with the watches kept.
+  template <class Entry>
+  Watches<Entry>* watchesGrown() {
+    auto grown = std::make_unique<Watches<Entry>>(this, peer_.portCount());
+    if (auto const* const old = static_cast<Watches<Entry> const*>(watches_.get())) {
+      for (std::size_t port = 0; port < old->size; ++port) {
+        grown->at[port].notifierIs(old->at[port].notifier());
+      }
+    }
+    watches_ = std::move(grown);
+    return static_cast<Watches<Entry>*>(watches_.get());
+  }
+
   Peer& peer_;
   bool isChanged_ = false;
   std::vector<Port> changedPorts_;
-  std::vector<std::unique_ptr<Kel::NotifieeBase>> watches_;
+  std::unique_ptr<WatchesBase> watches_;
 };
 
 }  // namespace Host

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <concepts>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -10,6 +13,15 @@
 #include "platform/kel/Walk.h"
 
 namespace Kel {
+
+// A key that is one pointer, never odd, to what keeps its hash and the hash's bits reversed: see
+// `String`.
+template <class Key>
+concept OnePointerKey = requires(Key const& key) {
+  requires Key::isOnePointer;
+  { key.reversedHash() } -> std::same_as<U32>;
+  requires sizeof(Key) == sizeof(std::uintptr_t);
+};
 
 // The runtime's unordered collection. Keys need `hashOf`, `==` and `<`.
 //
@@ -53,9 +65,9 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     }
     U32 const rank = rankOf(key);
     U32 const place = placeOf(key, rank);
-    if (slots_[place].rank == rank && slots_[place].key == key) return false;
+    if (slots_[place].holds(key, rank)) return false;
     U32 gap = skipWhile(
-        place, [](Slot const& slot) { return slot.rank != vacant; }, 0);
+        place, [](Slot const& slot) { return slot.isFilled(); }, 0);
     if (gap == capacity() - 1) rebuild(shape_.bucketBits, shape_.tailBits + 1);
     for (; gap > place; --gap) slots_[gap].moveFrom(slots_[gap - 1]);
     slots_[place].fill(rank, std::move(key), std::move(value));
@@ -75,7 +87,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
       return value;
     }
     auto gap = static_cast<U32>(slot - slots_);
-    for (; slots_[gap + 1].rank != vacant && bucketOf(slots_[gap + 1].rank) <= gap; ++gap) {
+    for (; slots_[gap + 1].isFilled() && bucketOf(slots_[gap + 1].rank()) <= gap; ++gap) {
       slots_[gap].moveFrom(slots_[gap + 1]);
     }
     shape_.first = filledFrom(shape_.first);
@@ -97,27 +109,29 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   static constexpr Place nowhere = ~Place{0};
 
   // Key and value apart, so that a small key shares the rank's word.
-  struct Slot {
-    Slot() {}  // NOLINT(modernize-use-equals-default): the unions' members stay unbuilt.
-    ~Slot() {
-      if (rank != vacant) destroy();
+  struct RankedSlot {
+    RankedSlot() {}  // NOLINT(modernize-use-equals-default): the unions' members stay unbuilt.
+    ~RankedSlot() {
+      if (rank_ != vacant) destroy();
     }
 
+    U32 rank() const { return rank_; }
+    bool isFilled() const { return rank_ != vacant; }
+    bool holds(Key const& other, U32 otherRank) const { return rank_ == otherRank && key == other; }
     void fill(U32 newRank, Key&& newKey, Value&& newValue) {
-      rank = newRank;
+      rank_ = newRank;
       std::construct_at(&key, std::move(newKey));
       std::construct_at(&value, std::move(newValue));
     }
     void vacate() {
-      rank = vacant;
+      rank_ = vacant;
       destroy();
     }
-    void moveFrom(Slot& other) {
-      fill(other.rank, std::move(other.key), std::move(other.value));
+    void moveFrom(RankedSlot& other) {
+      fill(other.rank_, std::move(other.key), std::move(other.value));
       other.vacate();
     }
 
-    U32 rank = vacant;
     union {
       Key key;
     };
@@ -130,7 +144,57 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
       std::destroy_at(&value);
       std::destroy_at(&key);
     }
+
+    U32 rank_ = vacant;
   };
+
+  // For a key that is one pointer to its hash: the rank is read through the key, and a vacant slot
+  // holds an odd word, which no key does.
+  struct KeyedSlot {
+    KeyedSlot() { markVacant(); }
+    ~KeyedSlot() {
+      if (isFilled()) destroy();
+    }
+
+    U32 rank() const { return isFilled() ? rankOf(key) : vacant; }
+    bool isFilled() const {
+      std::uintptr_t bits = 0;
+      std::memcpy(&bits, &word, sizeof bits);
+      return bits != vacantWord;
+    }
+    bool holds(Key const& other, U32 /*otherRank*/) const { return isFilled() && key == other; }
+    void fill(U32 /*newRank*/, Key&& newKey, Value&& newValue) {
+      std::construct_at(&key, std::move(newKey));
+      std::construct_at(&value, std::move(newValue));
+    }
+    void vacate() {
+      destroy();
+      markVacant();
+    }
+    void moveFrom(KeyedSlot& other) {
+      fill(0, std::move(other.key), std::move(other.value));
+      other.vacate();
+    }
+
+    union {
+      Key key;
+      std::uintptr_t word;
+    };
+    union {
+      Value value;
+    };
+
+   private:
+    static constexpr std::uintptr_t vacantWord = 1;
+
+    void markVacant() { std::memcpy(&word, &vacantWord, sizeof word); }
+    void destroy() {
+      std::destroy_at(&value);
+      std::destroy_at(&key);
+    }
+  };
+
+  using Slot = std::conditional_t<OnePointerKey<Key>, KeyedSlot, RankedSlot>;
 
   // The buckets are followed by a tail for what the last of them push out. Its last slot stays
   // vacant and ends every search.
@@ -141,7 +205,13 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     U8 tailBits = 0;
   };
 
-  static U32 rankOf(Key const& key) { return std::min(bitReverse(hashOf(key)), vacant - 1); }
+  static U32 rankOf(Key const& key) {
+    if constexpr (OnePointerKey<Key>) {
+      return std::min(key.reversedHash(), vacant - 1);
+    } else {
+      return std::min(bitReverse(hashOf(key)), vacant - 1);
+    }
+  }
   static U32 bucketOf(U32 rank, int bits) { return static_cast<U32>(U64{rank} << bits >> 32); }
   U32 bucketOf(U32 rank) const { return bucketOf(rank, shape_.bucketBits); }
   U32 bucketCount() const { return 1U << shape_.bucketBits; }
@@ -165,7 +235,8 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // lowest buckets until the table has grown; hence the search by halves.
   Place placeOf(Key const& key, U32 rank) const {
     auto const isBefore = [&](Slot const& slot) {
-      return slot.rank < rank || (slot.rank == rank && !(slot.key == key) && slot.key < key);
+      U32 const slotRank = slot.rank();
+      return slotRank < rank || (slotRank == rank && !(slot.key == key) && slot.key < key);
     };
     return skipWhile(bucketOf(rank), isBefore, 16);
   }
@@ -174,12 +245,12 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     if (!slots_) return nullptr;
     U32 const rank = rankOf(key);
     Slot& slot = slots_[placeOf(key, rank)];
-    return slot.rank == rank && slot.key == key ? &slot : nullptr;
+    return slot.holds(key, rank) ? &slot : nullptr;
   }
 
   Place filledFrom(Place place) const {
     for (U32 const end = capacity(); place < end; ++place) {
-      if (slots_[place].rank != vacant) return place;
+      if (slots_[place].isFilled()) return place;
     }
     return nowhere;
   }
@@ -187,7 +258,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   Place placeAfter(Key const& key, Place lastSeenAt) const {
     if (!slots_) return nowhere;
     auto const holdsKey = [&](Place place) {
-      return place < capacity() && slots_[place].rank != vacant && slots_[place].key == key;
+      return place < capacity() && slots_[place].isFilled() && slots_[place].key == key;
     };
     Place const place = holdsKey(lastSeenAt) ? lastSeenAt : placeOf(key, rankOf(key));
     return filledFrom(holdsKey(place) ? place + 1 : place);
@@ -202,8 +273,9 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     auto const layOut = [&](auto put) {
       Place next = 0;
       for (Slot* slot = slots_; slot != slots_ + oldCapacity; ++slot) {
-        if (slot->rank == vacant) continue;
-        next = std::max(next, bucketOf(slot->rank, bucketBits));
+        U32 const rank = slot->rank();
+        if (rank == vacant) continue;
+        next = std::max(next, bucketOf(rank, bucketBits));
         put(*slot, next++);
       }
       return next;

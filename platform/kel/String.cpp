@@ -20,7 +20,7 @@ class String::Table {
         return shared;
       }
     }
-    first = new Shared{1, hash, first, std::string(text)};
+    first = new Shared{1, hash, bitReverse(hash), first, std::string(text)};
     ++size_;
     return first;
   }

@@ -39,6 +39,11 @@ class String {
   bool startsWith(String const& prefix) const { return view().starts_with(prefix.view()); }
   U32 hash() const { return shared_ ? shared_->hash : 0; }
 
+  // A hash map may tell its keys by the pointer alone, and order them by `reversedHash`: see
+  // `OnePointerKey`.
+  static constexpr bool isOnePointer = true;
+  U32 reversedHash() const { return shared_ ? shared_->reversedHash : 0; }
+
   bool operator==(String const& other) const = default;
   bool operator==(char const* text) const { return view() == text; }
   std::strong_ordering operator<=>(String const& other) const { return view() <=> other.view(); }
@@ -47,6 +52,7 @@ class String {
   struct Shared {
     U32 references;
     U32 hash;
+    U32 reversedHash;
     Shared* nextInBucket;
     std::string text;
   };

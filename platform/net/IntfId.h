@@ -17,6 +17,8 @@ class IntfId {
 
   Kel::String8 const& stringValue() const { return name_; }
   U32 hash() const { return name_.hash(); }
+  static constexpr bool isOnePointer = Kel::String8::isOnePointer;
+  U32 reversedHash() const { return name_.reversedHash(); }
 
   auto operator<=>(IntfId const&) const = default;
 

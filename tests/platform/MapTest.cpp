@@ -2,6 +2,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 #include "platform/kel/HashMap.h"
 #include "platform/kel/Ptr.h"
@@ -22,6 +23,33 @@ struct Key {
   std::string text = std::string(20, 'k');
 };
 
+// The same key as one pointer to an interned copy, which a hash map tells by the pointer alone.
+class PointerKey {
+ public:
+  static constexpr bool isOnePointer = true;
+
+  PointerKey(Key const& key) : key_(&*interned().insert(key).first) {}  // NOLINT: a conversion.
+
+  U32 number() const { return key_->number; }
+  U32 hash() const { return key_->hashValue; }
+  U32 reversedHash() const { return Kel::bitReverse(hash()); }
+  bool operator==(PointerKey const& other) const { return key_ == other.key_; }
+  auto operator<=>(PointerKey const& other) const { return *key_ <=> *other.key_; }
+
+ private:
+  static std::set<Key>& interned() {
+    static std::set<Key> keys;
+    return keys;
+  }
+
+  Key const* key_;
+};
+
+static_assert(Kel::OnePointerKey<PointerKey> && !Kel::OnePointerKey<Key>);
+
+U32 numberOf(Key const& key) { return key.number; }
+U32 numberOf(PointerKey const& key) { return key.number(); }
+
 struct Hashing {
   char const* name;
   U32 (*hash)(U32);
@@ -38,15 +66,16 @@ Hashing const hashings[] = {
 };
 
 struct ByReversedHash {
-  bool operator()(Key const& a, Key const& b) const {
-    return std::pair(Kel::bitReverse(a.hash()), a.number) <
-           std::pair(Kel::bitReverse(b.hash()), b.number);
+  template <class K>
+  bool operator()(K const& a, K const& b) const {
+    return std::pair(Kel::bitReverse(a.hash()), numberOf(a)) <
+           std::pair(Kel::bitReverse(b.hash()), numberOf(b));
   }
 };
 
 // One of the runtime's maps beside a standard one of the same order, under random changes. Every
 // step of a walk must land where the standard map says.
-template <class Map, class Order>
+template <class Map, class Order, class K = Key>
 class Twins {
  public:
   explicit Twins(U32 (*hash)(U32)) : hash_(hash) {}
@@ -57,24 +86,24 @@ class Twins {
       insertionsInTen_ = round / 10 % 2 == 0 ? 8 : 1;
       change(40);
       walk(map_.begin(), model_.begin());
-      Key const key = randomKey();
+      K const key = randomKey();
       walk(startAt(map_, key), model_.lower_bound(key));
     }
   }
 
  private:
-  using Model = std::map<Key, std::string, Order>;
+  using Model = std::map<K, std::string, Order>;
 
-  Key randomKey() {
+  K randomKey() {
     U32 const number = random_() % 200;
-    return {number, hash_(number)};
+    return Key{number, hash_(number)};
   }
 
   void walk(Kel::Walk<Map> walk, typename Model::iterator expected) {
     for (; expected != model_.end(); ++walk) {
       ASSERT_TRUE(walk);
-      Key const key = expected->first;
-      ASSERT_EQ(walk->key.number, key.number);
+      K const key = expected->first;
+      ASSERT_EQ(numberOf(walk->key), numberOf(key));
       ASSERT_EQ(walk->value, expected->second);
       if (random_() % 8 == 0) take(key);
       if (random_() % 2000 == 0) takeAll();
@@ -89,12 +118,12 @@ class Twins {
     ASSERT_EQ(map_.size(), model_.size());
   }
 
-  void assign(Key const& key) {
+  void assign(K const& key) {
     std::string const value(20, "ab"[random_() % 2]);
     EXPECT_EQ(map_.assign(key, value), std::exchange(model_[key], value) != value);
   }
 
-  void take(Key const& key) {
+  void take(K const& key) {
     auto const expected = model_.extract(key);
     EXPECT_EQ(map_.valueOf(key), expected ? expected.mapped() : "");
     EXPECT_EQ(map_.take(key), expected ? std::optional(expected.mapped()) : std::nullopt);
@@ -119,6 +148,26 @@ TEST(HashMapTest, AgreesWithAStandardMapUnderRandomChangesDuringWalks) {
     Twins<Kel::HashMap<Key, std::string>, ByReversedHash>(hashing.hash)
         .exercise([](auto const& map, Key const& key) { return map.startAtHash(key); });
   }
+}
+
+TEST(HashMapTest, WithKeysOfOnePointerAgreesWithAStandardMapUnderRandomChangesDuringWalks) {
+  for (Hashing const& hashing : hashings) {
+    SCOPED_TRACE(hashing.name);
+    Twins<Kel::HashMap<PointerKey, std::string>, ByReversedHash, PointerKey>(hashing.hash)
+        .exercise([](auto const& map, PointerKey const& key) { return map.startAtHash(key); });
+  }
+}
+
+TEST(HashMapTest, TellsTheEmptyStringFromAVacantSlot) {
+  Kel::HashMap<Kel::String, int> map;
+  std::vector<Kel::String> const keys = {"", "a", "b", "c", "d", "e"};
+  for (std::size_t n = 0; n < keys.size(); ++n) map.insert(keys[n], int(n));
+  for (std::size_t n = 0; n < keys.size(); ++n) EXPECT_EQ(map.valueOf(keys[n]), int(n));
+  EXPECT_EQ(map.take(""), 0);
+  EXPECT_FALSE(map.contains(""));
+  EXPECT_EQ(map.size(), keys.size() - 1);
+  EXPECT_TRUE(map.insertIfAbsent("", 9));
+  EXPECT_EQ(map.valueOf(""), 9);
 }
 
 TEST(RbTreeMapTest, AgreesWithAStandardMapUnderRandomChangesDuringWalks) {
