@@ -33,11 +33,18 @@ class ForwardingPeer::Topology final : public PeerTopology {
 
  private:
   struct KelTopoConfig : Kel::Reactor<Topology, TopoConfig const> {
-    void onTopoPortConfig(Quarn::IntfId intf) override { owner().markPort(intf.stringValue()); }
+    void onTopoPortConfig(Quarn::IntfId intf) override { owner().markEntry(intf); }
     void onTopoPortConfig() override { owner().markAllPorts(); }
   };
 
   bool isMember(Port port) const { return port < vlansOnPort_.size() && vlansOnPort_[port] > 0; }
+
+  // The entry of a port that is no member has no report to follow it: the port was marked when it
+  // stopped being one, and its report goes then.
+  void markEntry(Quarn::IntfId const& intf) {
+    Port const port = peer_.portOf(intf.stringValue());
+    if (isMember(port)) markPort(port);
+  }
 
   void markAllPorts() {
     for (Port port = 0; port < vlansOnPort_.size(); ++port) {
