@@ -32,8 +32,12 @@ void Peer::spareMarksAre(std::vector<Port> marks) {
   spareMarks_.push_back(std::move(marks));
 }
 
+// Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  for (auto const& topology : std::exchange(due_, {})) topology->report();
+  for (auto& topology : std::exchange(due_, {})) {
+    topology->report();
+    topology = nullptr;
+  }
 }
 
 }  // namespace Host
