@@ -35,7 +35,13 @@ PortState heldState(TopoPortConfig const& port, PortState state, PortModeConfig 
 void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
                                 Kel::String8 const& topoName, PortState& primaryState,
                                 PortState& backupState) {
-  bool const prefersBackup = pair->backupPreferredVlans(backupInstanceNameToVlanId(topoName));
+  topoPrimaryAndBackupStates(*pair, backupInstanceNameToVlanId(topoName), primaryState,
+                             backupState);
+}
+
+void topoPrimaryAndBackupStates(BackupIntfConfig const& pair, Bridging::VlanId vid,
+                                PortState& primaryState, PortState& backupState) {
+  bool const prefersBackup = pair.backupPreferredVlans(vid);
   primaryState = prefersBackup ? PortState::blocking : PortState::forwarding;
   backupState = prefersBackup ? PortState::forwarding : PortState::blocking;
 }

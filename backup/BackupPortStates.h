@@ -17,6 +17,9 @@ void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
                                 Kel::String8 const& topoName,
                                 Bridging::Topology::PortState& primaryState,
                                 Bridging::Topology::PortState& backupState);
+void topoPrimaryAndBackupStates(BackupIntfConfig const& pair, Bridging::VlanId vid,
+                                Bridging::Topology::PortState& primaryState,
+                                Bridging::Topology::PortState& backupState);
 
 // Writes the state, and asks for an FDB flush when a forwarding port is blocked.
 void updateTopoPortConfigState(Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port,

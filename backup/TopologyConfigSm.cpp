@@ -35,7 +35,8 @@ TopologyConfigSm::TopologyConfigSm(Kel::Activity activity, Kel::String8 name,
       topologyConfig_(this, topologyConfig),
       stpConfig_(std::move(stpConfig)),
       stpStatus_(std::move(stpStatus)),
-      brTopologyConfigSm_(brTopologyConfigSm) {
+      brTopologyConfigSm_(brTopologyConfigSm),
+      vlan_(findVlanId(topologyConfig->name(), backupInstanceNamePrefix)) {
   topoPortConfigWatcherSync(topologyConfig->topoPortConfig());
   handleInitialized();
 }
@@ -83,13 +84,13 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
   Kel::String8 const& topology = topologyConfig()->name();
   auto primaryState = TopoPortState::blocking;
   auto backupState = TopoPortState::blocking;
-  if (!shutdown) topoPrimaryAndBackupStates(pair, topology, primaryState, backupState);
+  if (!shutdown) topoPrimaryAndBackupStates(*pair, vlan_.vlanId(), primaryState, backupState);
 
   bool const isPrimary = pair->name() == name;
   setPrimaryAndBackupPortStates(
       port(pair->name()), port(isPrimary ? pair->backupIntfName() : name), primaryState,
       backupState, isPrimary ? stpStatus()->backupIntfStatus(name) : statusOfBackup(name),
-      backupInstanceNameToVlanId(topology), callerLabel, topology, portModes());
+      vlan_.vlanId(), callerLabel, topology, portModes());
 }
 
 void TopologyConfigSm::doBreakLoop(BackupIntfConfig const& pair) {
@@ -131,7 +132,7 @@ Kel::Seconds TopologyConfigSm::admissionDelay(Kel::String8 const& name) const {
 
   TopoPortState primaryState{};
   TopoPortState backupState{};
-  topoPrimaryAndBackupStates(pair, topologyConfig()->name(), primaryState, backupState);
+  topoPrimaryAndBackupStates(*pair, vlan_.vlanId(), primaryState, backupState);
   return primary->state() == primaryState ? 0 : pair->preemptionDelay() * millisecond;
 }
 

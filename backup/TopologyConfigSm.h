@@ -87,6 +87,9 @@ class TopologyConfigSm : public Kel::StateMachine {
   Kel::Seconds admissionDelay(Kel::String8 const& name) const;
   Kel::Ptr<BackupIntfStatus> statusOfBackup(Kel::String8 const& name) const;
   PortModeConfig const* portModes() const;
+
+  // Read once from the name, which no topology entry changes.
+  Bridging::VlanIdOrNone vlan_;
 };
 
 }  // namespace Stp::VellocAgent

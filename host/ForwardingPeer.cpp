@@ -17,8 +17,12 @@ class ForwardingPeer::Topology final : public PeerTopology {
 
   void vlanInc(int step) {
     vlans_ += step;
+    recheck();
     markChanged();
   }
+
+  // The next report looks the topology's configuration and report up again.
+  void recheck() { isChecked_ = false; }
 
   void vlansOnPortInc(Port port, int step) {
     if (port >= vlansOnPort_.size()) vlansOnPort_.resize(peer_.portCount());
@@ -29,11 +33,18 @@ class ForwardingPeer::Topology final : public PeerTopology {
 
  private:
   struct KelTopoConfig : Kel::Reactor<Topology, TopoConfig const> {
-    void onTopoPortConfig(Quarn::IntfId intf) override { owner().markPort(intf.stringValue()); }
+    void onTopoPortConfig(Quarn::IntfId intf) override { owner().markEntry(intf); }
     void onTopoPortConfig() override { owner().markAllPorts(); }
   };
 
   bool isMember(Port port) const { return port < vlansOnPort_.size() && vlansOnPort_[port] > 0; }
+
+  // The entry of a port that is no member has no report to follow it: the port was marked when it
+  // stopped being one, and its report goes then.
+  void markEntry(Quarn::IntfId const& intf) {
+    Port const port = peer_.portOf(intf.stringValue());
+    if (isMember(port)) markPort(port);
+  }
 
   void markAllPorts() {
     for (Port port = 0; port < vlansOnPort_.size(); ++port) {
@@ -42,7 +53,16 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (status_) markPorts(status_->topoPortStatus());
   }
 
+  // Entries are only ever replaced, never changed, so what the last look-up found holds until the
+  // configuration, the reports or the VLANs change.
   bool reportTopology() override {
+    if (isChecked_) return status_ != nullptr;
+    bool const isReported = checkTopology();
+    isChecked_ = true;
+    return isReported;
+  }
+
+  bool checkTopology() {
     Kel::Ptr<TopoConfig const> const config = peer_.config_.notifier()->topoConfig(name_);
     Kel::Ptr<TopoStatus> status = peer_.status_->topoStatus(name_);
     bool const isRight = config && status && status->nonce() == config->nonce();
@@ -81,6 +101,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
   Kel::Input<KelTopoConfig> config_{this};
   Kel::Ptr<TopoStatus> status_;
   int vlans_ = 0;
+  bool isChecked_ = false;
   std::vector<U16> vlansOnPort_;
 };
 
@@ -90,6 +111,7 @@ ForwardingPeer::ForwardingPeer(Kel::Ptr<Bridging::Config const> const& bridging,
     : bridging_(this, bridging),
       config_(this, config),
       status_(std::move(status)),
+      statusWatch_(this, status_),
       lastNonce_(lastNonce) {
   handleTopoConfig();
   handleVlanConfig();
@@ -101,11 +123,24 @@ void ForwardingPeer::handleVlanConfig(VlanId vid) {
 
 void ForwardingPeer::handleVlanConfig() { vlans_.reconcile(bridging_.notifier()->vlanConfig()); }
 
-void ForwardingPeer::handleTopoConfig(Kel::Name const& name) { topologyIs(name)->markChanged(); }
+void ForwardingPeer::handleTopoConfig(Kel::Name const& name) {
+  auto const topology = topologyIs(name);
+  topology->recheck();
+  topology->markChanged();
+}
 
 void ForwardingPeer::handleTopoConfig() {
+  handleTopoStatus();
   for (auto const& [name, status] : status_->topoStatus()) handleTopoConfig(name);
   for (auto const& [name, config] : config_.notifier()->topoConfig()) handleTopoConfig(name);
+}
+
+void ForwardingPeer::handleTopoStatus(Kel::Name const& name) {
+  if (auto const* const topology = topologies_.find(name)) (*topology)->recheck();
+}
+
+void ForwardingPeer::handleTopoStatus() {
+  for (auto const& [name, topology] : topologies_) topology->recheck();
 }
 
 void ForwardingPeer::handleVidToTopoMap(VlanId vid) {

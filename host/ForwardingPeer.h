@@ -31,6 +31,12 @@ class ForwardingPeer : public Peer {
     void onVidToTopoMap() override { owner().handleVidToTopoMap(); }
   };
 
+  // Has the topologies look their entries up again when the reports change.
+  struct KelStatus : Kel::Reactor<ForwardingPeer, Bridging::Topology::Status const> {
+    void onTopoStatus(Kel::Name name) override { owner().handleTopoStatus(name); }
+    void onTopoStatus() override { owner().handleTopoStatus(); }
+  };
+
   // Counts a VLAN's members into the topology that it is mapped to.
   struct KelVlan : Kel::Reactor<ForwardingPeer, Bridging::VlanConfig const> {
     void onIntf(Quarn::IntfId intf) override;
@@ -49,6 +55,8 @@ class ForwardingPeer : public Peer {
   void handleVlanConfig();
   void handleTopoConfig(Kel::Name const& name);
   void handleTopoConfig();
+  void handleTopoStatus(Kel::Name const& name);
+  void handleTopoStatus();
   void handleVidToTopoMap(Bridging::VlanId vid);
   void handleVidToTopoMap();
   Kel::Ptr<Topology> topologyIs(Kel::Name const& name);
@@ -56,6 +64,7 @@ class ForwardingPeer : public Peer {
   Kel::Input<KelBridging> bridging_;
   Kel::Input<KelConfig> config_;
   Kel::Ptr<Bridging::Topology::Status> status_;
+  Kel::Input<KelStatus> statusWatch_;
   U32& lastNonce_;
   Kel::Mirror<Bridging::VlanId, KelVlan> vlans_{this};
   Kel::HashMap<Kel::Name, Kel::Ptr<Topology>> topologies_;

@@ -17,8 +17,27 @@ void Peer::schedule(PeerTopology* topology) {
   due_.emplace_back(topology);
 }
 
+std::vector<Peer::Port> Peer::spareMarks() {
+  if (spareMarks_.empty()) return {};
+  std::vector<Port> marks = std::move(spareMarks_.back());
+  spareMarks_.pop_back();
+  return marks;
+}
+
+// A few are enough for the topologies that one report marks; more would only hold memory.
+void Peer::spareMarksAre(std::vector<Port> marks) {
+  constexpr std::size_t kept = 8;
+  if (marks.capacity() == 0 || spareMarks_.size() == kept) return;
+  marks.clear();
+  spareMarks_.push_back(std::move(marks));
+}
+
+// Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  for (auto const& topology : std::exchange(due_, {})) topology->report();
+  for (auto& topology : std::exchange(due_, {})) {
+    topology->report();
+    topology = nullptr;
+  }
 }
 
 }  // namespace Host

@@ -26,9 +26,15 @@ class Peer : public Kel::Component {
   void schedule(PeerTopology* topology);
   void handlePass();
 
+  // Lists of marked ports that reports have used, lent to the topologies that mark next, so that
+  // a pass does not allocate one for each of them.
+  std::vector<Port> spareMarks();
+  void spareMarksAre(std::vector<Port> marks);
+
   Kel::HashMap<Kel::Name, Port> ports_;
   std::vector<Kel::Name> portNames_;
   std::vector<Kel::Ptr<PeerTopology>> due_;
+  std::vector<std::vector<Port>> spareMarks_;
   Kel::Input<Kel::Timer<&Peer::handlePass>> timer_{this, Kel::activityManager()->clock()};
 };
 

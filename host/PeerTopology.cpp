@@ -7,6 +7,7 @@ void PeerTopology::markChanged() {
 }
 
 void PeerTopology::markPort(Port port) {
+  if (changedPorts_.capacity() == 0) changedPorts_ = peer_.spareMarks();
   changedPorts_.push_back(port);
   markChanged();
 }
@@ -15,9 +16,11 @@ void PeerTopology::markPort(Port port) {
 void PeerTopology::report() {
   isChanged_ = false;
   bool const isReported = reportTopology();
-  std::vector<Port> const ports = std::exchange(changedPorts_, {});
-  if (!isReported) return;
-  for (Port const port : ports) reportPort(port, peer_.nameOf(port));
+  std::vector<Port> ports = std::exchange(changedPorts_, {});
+  if (isReported) {
+    for (Port const port : ports) reportPort(port, peer_.nameOf(port));
+  }
+  peer_.spareMarksAre(std::move(ports));
 }
 
 }  // namespace Host

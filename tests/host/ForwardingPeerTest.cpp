@@ -135,4 +135,15 @@ TEST_F(ForwardingPeerTest, MovesToAStatusEntityThatWasReplaced) {
     expect bridging/topology/status.topoStatus[A].topoPortStatus count 1)");
 }
 
+// A report that another takes away is made again, with its ports, at the next change.
+TEST_F(ForwardingPeerTest, ReportsATopologyAgainWhoseReportWasTakenAway) {
+  play(R"(
+    advance 0
+    del bridging/topology/status.topoStatus[A]
+    advance 0
+    set bridging/config.vlanConfig[1].intf[eth2] true
+    advance 0
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 2)");
+}
+
 }  // namespace
