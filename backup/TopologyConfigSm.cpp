@@ -63,7 +63,7 @@ void TopologyConfigSm::handlePortConfig(Quarn::IntfId intf) {
 void TopologyConfigSm::handlePortConfigArrival(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
-  if (topoPortConfigDelayed(intf)) handlePortConfig(intf);
+  if (admitted(intf)) handlePortConfig(intf);
 }
 
 void TopologyConfigSm::handlePortConfigDeparture(Quarn::IntfId intf) {
@@ -117,6 +117,17 @@ void TopologyConfigSm::KelTopoPortConfigWatcher::handleInitialized() {
   } else {
     admit();
   }
+}
+
+void TopologyConfigSm::KelTopoPortConfigWatcher::admit() {
+  if (admitted_) return;
+  admitted_ = true;
+  owner().handlePortConfigArrival(notifier()->intfId());
+}
+
+bool TopologyConfigSm::admitted(Quarn::IntfId const& intf) const {
+  Kel::Ptr<KelTopoPortConfigWatcher> const* const watcher = topoPortConfigWatcher().find(intf);
+  return watcher && (*watcher)->admitted();
 }
 
 Kel::Ptr<TopoPortConfig> TopologyConfigSm::port(Kel::String8 const& name) const {

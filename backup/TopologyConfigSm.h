@@ -57,18 +57,22 @@ class TopologyConfigSm : public Kel::StateMachine {
     }
   };
 
-  // Admits one port entry, at once or after the delay. That is decided once, on its arrival.
+  // Admits one port entry, at once or after the delay. That is decided once, on its arrival. A
+  // port that leaves is simply no longer admitted, as its watcher goes with it.
   struct KelTopoPortConfigWatcher
       : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoPortConfig const> {
     void handleInitialized();
     void handleDelayTimer() { admit(); }
-    void admit() { owner().topoPortConfigDelayedIs(notifier()->intfId(), notifier()); }
+    void admit();
+    bool admitted() const { return admitted_; }
 
     void onFirstBound() override { handleInitialized(); }
-    void onDropped() override { owner().topoPortConfigDelayedDel(notifier()->intfId()); }
 
     using KelDelayTimer = Kel::Timer<&KelTopoPortConfigWatcher::handleDelayTimer>;
     Kel::Input<KelDelayTimer> delayTimer{this, Kel::activityManager()->clock()};
+
+   private:
+    bool admitted_ = false;
   };
 
   KEL_READONLY(Kel::String8, name);
@@ -76,13 +80,12 @@ class TopologyConfigSm : public Kel::StateMachine {
   KEL_READONLY(Kel::Ptr<Config>, stpConfig);
   KEL_READONLY(Kel::Ptr<Status>, stpStatus);
 
-  // The ports that have been admitted.
-  KEL_HANDLED_MAP(Quarn::IntfId, Kel::Ptr<Bridging::Topology::TopoPortConfig const>,
-                  topoPortConfigDelayed, handlePortConfigArrival);
+  // One watcher per port entry; each knows whether its port has been admitted.
   KEL_MIRROR(Quarn::IntfId, KelTopoPortConfigWatcher, topoPortConfigWatcher);
   KEL_READONLY(BrTopologyConfigSm*, brTopologyConfigSm);
 
  private:
+  bool admitted(Quarn::IntfId const& intf) const;
   Kel::Ptr<Bridging::Topology::TopoPortConfig> port(Kel::String8 const& name) const;
   Kel::Seconds admissionDelay(Kel::String8 const& name) const;
   Kel::Ptr<BackupIntfStatus> statusOfBackup(Kel::String8 const& name) const;
