@@ -43,9 +43,11 @@ class TopologyConfigSm : public Kel::StateMachine {
   void doPrepareToDie();
 
   struct KelTopologyConfig : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoConfig> {
+    // Only a port that leaves changes states here; one that arrives waits for its admission.
     void onTopoPortConfig(Quarn::IntfId intf) override {
-      owner().topoPortConfigWatcherIs(intf, notifier()->topoPortConfig(intf));
-      owner().handlePortConfigDeparture(intf);
+      auto const entry = notifier()->topoPortConfig(intf);
+      owner().topoPortConfigWatcherIs(intf, entry);
+      if (!entry) owner().handlePortConfig(intf);
     }
     void onTopoPortConfigkelImmediate() override {
       owner().topoPortConfigWatcherSync(notifier()->topoPortConfig());
