@@ -195,7 +195,21 @@ class TopologyWrites {
   std::vector<std::unique_ptr<Watcher>> watchers_;
 };
 
-TEST_F(LifecycleTest, AStartWritesNoTopologyWhereNothingChanged) {
+// A full and then a hitless restart write nothing that the forwarding plane would see.
+struct QuietRestartTest : LifecycleTest {
+  void expectRestartsWriteNothing() {
+    for (char const* const kind : {"full", "hitless"}) {
+      SCOPED_TRACE(kind);
+      play("stop");
+      TopologyWrites writes(entity<Bridging::Topology::Config>("bridging/topology/config"));
+      play("start\nadvance 2");
+      EXPECT_THAT(writes.take(), IsEmpty());
+      play(askForHitless);
+    }
+  }
+};
+
+TEST_F(QuietRestartTest, AStartWritesNoTopologyWhereNothingChanged) {
   play(twoTrunks);
   play(R"(
     start
@@ -204,14 +218,7 @@ TEST_F(LifecycleTest, AStartWritesNoTopologyWhereNothingChanged) {
     set stp/status.stpiStatus[Vl11].mstiStatus[Vl11].mstiPortStatus[eth1].fdbFlush 3
     advance 1
     expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth2].state blocking)");
-  for (char const* const kind : {"full", "hitless"}) {
-    SCOPED_TRACE(kind);
-    play("stop");
-    TopologyWrites writes(entity<Bridging::Topology::Config>("bridging/topology/config"));
-    play("start\nadvance 2");
-    EXPECT_THAT(writes.take(), IsEmpty());
-    play(askForHitless);
-  }
+  expectRestartsWriteNothing();
 }
 
 // VLAN 20 is a private-VLAN secondary of VLAN 10; eth1 is a trunk, eth2 an access port of VLAN 20,
@@ -247,7 +254,7 @@ constexpr char const* privateVlans = R"(
 // The access port of the secondary keeps the state that the primary's tree gave it, as do the
 // secondary's trunk and the primary's own ports. In the shared trees a secondary is mapped by its
 // instance, and in backup mode each VLAN has a topology of its own: no link to wait for there.
-struct PrivateVlanStartTest : LifecycleTest, testing::WithParamInterface<char const*> {};
+struct PrivateVlanStartTest : QuietRestartTest, testing::WithParamInterface<char const*> {};
 
 TEST_P(PrivateVlanStartTest, WritesNoTopologyWhereNothingChanged) {
   play(privateVlans);
@@ -255,14 +262,7 @@ TEST_P(PrivateVlanStartTest, WritesNoTopologyWhereNothingChanged) {
     add stp/input/config/cli.backupIntfConfig[eth1] backupIntfName=eth2
     set stp/input/config/cli.backupToBackupIntfConfig[eth2] stp/input/config/cli.backupIntfConfig[eth1]
     advance 2)"));
-  for (char const* const kind : {"full", "hitless"}) {
-    SCOPED_TRACE(kind);
-    play("stop");
-    TopologyWrites writes(entity<Bridging::Topology::Config>("bridging/topology/config"));
-    play("start\nadvance 2");
-    EXPECT_THAT(writes.take(), IsEmpty());
-    play(askForHitless);
-  }
+  expectRestartsWriteNothing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PrivateVlanStartTest,
