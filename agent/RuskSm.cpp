@@ -132,8 +132,8 @@ bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, TopoPortConfig const
   return isKeptOut(topology, port.intfId());
 }
 
-// A port that takes no part in the tree that decides it, in an enabled topology, has no word of the
-// engine to wait for: it keeps the topology's default state until it takes part again.
+// A port that nobody owns, or that takes no part in the enabled tree that decides it, has no word
+// of the engine to wait for: it keeps the topology's default state until it takes part again.
 bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
   if (!stpConfig()) return false;
   Kel::String8 deciding;

@@ -13,8 +13,9 @@ namespace Stp::VellocAgent {
 // Completes the two boot stages of a hitless start: the create stage once the topologies have been
 // written, the update stage once the VLAN backlog is done and every port that the forwarding plane
 // still reports has an entry that forwards, or that its owner has blocked: in a spanning-tree
-// topology a port whose entry is in the state that the engine reports for it, or that takes no part
-// in the tree that decides it (disabled there, say for want of a valid number); in a backup
+// topology a port that the engine reports discarding or learning to the port's owner, that nobody
+// owns, or that takes no part in the tree that decides it (disabled there, say for want of a valid
+// number); in a backup
 // topology the side of a pair that the pair's status names blocked. A port in port mode 1, or a CPU
 // port, forwards. It waits for that without limit. The merged configuration, its status and the
 // port state machine may be none; then nobody has blocked a port.

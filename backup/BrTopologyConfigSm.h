@@ -26,9 +26,9 @@ class BrTopologyConfigSm : public Kel::DeferredStateMachine {
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
-  // Both sides of a pair forward while one is in port mode 1, and if the backup arrives before it
-  // is known as one. When either side's mode changes, or the backup becomes known, the pair decides
-  // again for each side that is not in port mode 1.
+  // Both sides of a pair may forward for a moment: when a side leaves port mode 1, and when the
+  // backup arrives before it is known as one. Then the pair decides again for each side that is not
+  // in port mode 1.
   void doBreakLoops(Kel::String8 intfName);
 
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {

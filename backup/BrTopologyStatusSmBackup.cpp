@@ -73,6 +73,7 @@ void BrTopologyStatusSm::doInitBackup() {
   if (hadTable) {
     TRACE(2, "The FDB table has left the database: ", fdbTablePath);
     crumBridgingStatusDel();
+    mount.doUnmount(fdbTablePath);
   }
   crumBridgingStatusIs(mountTable<Crum::Bridging::Status>(mount, fdbTablePath,
                                                           KelCrum::MountInfo::keyNotifiedReader));

@@ -24,15 +24,6 @@ std::optional<EntryState> entryState(PortState state) {
   return std::nullopt;
 }
 
-std::optional<EntryState> reportedState(MstiPortStatus const& status) {
-  auto const state = entryState(status.state());
-  if (!state) {
-    TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
-          static_cast<U32>(status.state()));
-  }
-  return state;
-}
-
 std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
   auto const* const topology = dynamic_cast<TopoConfig const*>(port.parent());
   if (!topology) {
@@ -46,8 +37,13 @@ std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
 // None leaves the entry as it is.
 std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
                                       PortModeConfig const* modes) {
-  if (isHeldForwarding(port.intfId(), modes)) return EntryState::forwarding;
-  return status ? reportedState(*status) : unreportedState(port);
+  if (!status && !isHeldForwarding(port.intfId(), modes)) return unreportedState(port);
+  auto const state = engineDecision(port, status, modes);
+  if (!state) {
+    TRACE(2, "doSyncPortState: port ", status->name(), " has the unknown state ",
+          static_cast<U32>(status->state()));
+  }
+  return state;
 }
 
 }  // namespace

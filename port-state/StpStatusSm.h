@@ -40,7 +40,8 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   void handleMstiStatusSm(Kel::String8 topology);
 
   // Brings a topology's two machines in line. `primary` is empty unless it is a secondary. The
-  // ordinary machine is always built anew, so its ports are handed back and written again.
+  // ordinary machine is always built anew; the old one hands back only the ports that the new one
+  // does not take over.
   void syncMstiStatusSm(Kel::String8 topology, Kel::String8 primary);
 
   // Hands a secondary's undecided ports to their owners once its link has been made or refused.

@@ -53,7 +53,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     return slot ? &slot->value : nullptr;
   }
 
-  // The key must be absent.
+  // For a key that is absent; a present one leaves the map as it is.
   void insert(Key key, Value value) { insertIfAbsent(std::move(key), std::move(value)); }
 
   // Inserts unless the key is present, which leaves the map as it is. True if inserted.

@@ -152,6 +152,7 @@ TEST_F(BackupBringUpTest, ATableReplacedWhileInUseIsFoundAgainWithinASecond) {
   play("del bridging/status");
   host.advance(1.5);
   EXPECT_NE(machine().crumBridgingStatus(), first);
+  EXPECT_EQ(machine().crumBridgingStatus(), nullptr);
   EXPECT_THAT(mirror(), IsEmpty());
 
   play("add bridging/status type=Crum::Bridging::Status");

@@ -90,7 +90,8 @@ void Trial::checkRestart() {
   for (auto const& [path, value] : topologyConfig()) values.emplace(path, "absent");
   for (auto const& [path, value] : enginePortSettings()) portSettings.emplace(path, "absent");
 
-  // A start that may give topologies to VLANs that wait gives the engine their ports too.
+  // A start that may re-create every topology, or bind another external input, may give the engine
+  // other ports too.
   bool const mayChangeAll = mayChange == std::vector<std::string>{"bridging/topology/config"} ||
                             rules_.mayBindAnotherInput();
   Expectations settings;
