@@ -163,9 +163,11 @@ bool RuskSm::isBlockedByPair(Kel::String8 const& topology, TopoPortConfig const&
   auto const pair = getBackupIntfConfig(stpConfig(), port.name());
   auto const status = pair ? stpStatus()->backupIntfStatus(pair->name()) : nullptr;
   if (!status || status->backupIntfName() != pair->backupIntfName()) return false;
-  Bridging::VlanId const vlan = backupInstanceNameToVlanId(topology);
-  return port.name() == pair->name() ? status->backupActiveVlan(vlan)
-                                     : status->primaryActiveVlan(vlan);
+  // A topology named without a valid VLAN, such as one left by an earlier run, has no pair.
+  Bridging::VlanIdOrNone const vlan = findVlanId(topology, backupInstanceNamePrefix);
+  if (!vlan) return false;
+  return port.name() == pair->name() ? status->backupActiveVlan(vlan.vlanId())
+                                     : status->primaryActiveVlan(vlan.vlanId());
 }
 
 void RuskSm::verifyOrRetry() {
