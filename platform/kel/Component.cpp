@@ -1,11 +1,13 @@
 #include "platform/kel/Component.h"
 
+#include "platform/kel/Exception.h"
+
 namespace Kel {
 
 void Component::hasNotificationActiveIs(bool active) {
   if (active == active_) return;
   active_ = active;
-  for (Component* part = firstPart_; part; part = part->nextPart_) {
+  for (Component* part = firstPart(); part; part = part->link_) {
     part->hasNotificationActiveIs(active);
   }
 }
@@ -13,26 +15,28 @@ void Component::hasNotificationActiveIs(bool active) {
 void Component::kelDoZombieReactors(bool marked) {
   if (marked == marked_) return;
   marked_ = marked;
-  for (Component* part = firstPart_; part; part = part->nextPart_) {
+  for (Component* part = firstPart(); part; part = part->link_) {
     part->kelDoZombieReactors(marked);
   }
 }
 
 void Component::isQueuedIs(bool queued) {
   queued_ = queued;
-  for (Component* part = firstPart_; part; part = part->nextPart_) part->isQueuedIs(queued);
+  for (Component* part = firstPart(); part; part = part->link_) part->isQueuedIs(queued);
 }
 
 void Component::tearDown() {
   kelDoZombieReactors(true);
-  for (Component* part = firstPart_; part; part = part->nextPart_) part->tearDown();
+  for (Component* part = firstPart(); part; part = part->link_) part->tearDown();
 }
 
 void Component::attachTo(Component* owner) {
+  KEL_ASSERT(!owner->isPart_ && !firstPart());
   owner_ = owner;
   queued_ = owner->queued_;
-  Component** link = &owner->firstPart_;
-  while (*link) link = &(*link)->nextPart_;
+  isPart_ = true;
+  Component** link = &owner->link_;
+  while (*link) link = &(*link)->link_;
   *link = this;
 }
 

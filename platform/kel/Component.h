@@ -37,7 +37,8 @@ class Component : public PtrInterface {
  protected:
   Component* ownerComponent() const { return owner_; }
 
-  // Makes this the owner's last part. Parts live exactly as long as their owner.
+  // Makes this the owner's last part. Parts live exactly as long as their owner; a part has no
+  // parts of its own, and an owner is no part.
   void attachTo(Component* owner);
 
   // For a component that serves an owner without being one of its members.
@@ -62,13 +63,17 @@ class Component : public PtrInterface {
   bool active_ : 1 = true;
   bool marked_ : 1 = false;
   bool queued_ : 1 = false;
-  bool registered_ : 1 = false;     // Of a notifiee.
-  bool hasPending_ : 1 = false;     // Of a notifiee.
-  bool initialized_ : 1 = false;    // Of a machine.
+  bool registered_ : 1 = false;   // Of a notifiee.
+  bool hasPending_ : 1 = false;   // Of a notifiee.
+  bool initialized_ : 1 = false;  // Of a machine.
+  bool isPart_ : 1 = false;
   AttributeId attributeLimit_ = 0;  // Of a notifiee.
   Component* owner_ = nullptr;
-  Component* firstPart_ = nullptr;
-  Component* nextPart_ = nullptr;
+  // An owner's first part, or a part's next sibling: no component is both part and owner, so one
+  // word serves, and a watch, which is neither, carries no more than it needs.
+  Component* link_ = nullptr;
+
+  Component* firstPart() const { return isPart_ ? nullptr : link_; }
 };
 
 }  // namespace Kel

@@ -108,8 +108,11 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   static constexpr U32 vacant = ~U32{0};  // Above every rank.
   static constexpr Place nowhere = ~Place{0};
 
-  // Key and value apart, so that a small key shares the rank's word.
-  struct RankedSlot {
+  // The rank first, then key and value apart, so that a small key shares the rank's word.
+  class RankedSlot {
+    U32 rank_ = vacant;
+
+   public:
     RankedSlot() {}  // NOLINT(modernize-use-equals-default): the unions' members stay unbuilt.
     ~RankedSlot() {
       if (rank_ != vacant) destroy();
@@ -144,8 +147,6 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
       std::destroy_at(&value);
       std::destroy_at(&key);
     }
-
-    U32 rank_ = vacant;
   };
 
   // For a key that is one pointer to its hash: the rank is read through the key, and a vacant slot
