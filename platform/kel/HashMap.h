@@ -14,12 +14,14 @@
 
 namespace Kel {
 
-// A key that is one pointer, never odd, to what keeps its hash and the hash's bits reversed: see
-// `String`.
+// A key that is one pointer to what keeps its hash with the bits reversed, which is never all ones.
+// A vacant slot holds `vacantWord`, which reads as such a key whose reversed hash is all ones: the
+// rank of a slot is then read without asking whether it is filled. See `String`.
 template <class Key>
 concept OnePointerKey = requires(Key const& key) {
   requires Key::isOnePointer;
   { key.reversedHash() } -> std::same_as<U32>;
+  { Key::vacantWord() } -> std::same_as<std::uintptr_t>;
   requires sizeof(Key) == sizeof(std::uintptr_t);
 };
 
@@ -150,20 +152,20 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   };
 
   // For a key that is one pointer to its hash: the rank is read through the key, and a vacant slot
-  // holds an odd word, which no key does.
+  // holds the key type's vacant word, which no key has.
   struct KeyedSlot {
     KeyedSlot() { markVacant(); }
     ~KeyedSlot() {
       if (isFilled()) destroy();
     }
 
-    U32 rank() const { return isFilled() ? rankOf(key) : vacant; }
+    U32 rank() const { return key.reversedHash(); }
     bool isFilled() const {
       std::uintptr_t bits = 0;
       std::memcpy(&bits, &word, sizeof bits);
-      return bits != vacantWord;
+      return bits != Key::vacantWord();
     }
-    bool holds(Key const& other, U32 /*otherRank*/) const { return isFilled() && key == other; }
+    bool holds(Key const& other, U32 /*otherRank*/) const { return key == other; }
     void fill(U32 /*newRank*/, Key&& newKey, Value&& newValue) {
       std::construct_at(&key, std::move(newKey));
       std::construct_at(&value, std::move(newValue));
@@ -186,9 +188,10 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     };
 
    private:
-    static constexpr std::uintptr_t vacantWord = 1;
-
-    void markVacant() { std::memcpy(&word, &vacantWord, sizeof word); }
+    void markVacant() {
+      std::uintptr_t const bits = Key::vacantWord();
+      std::memcpy(&word, &bits, sizeof word);
+    }
     void destroy() {
       std::destroy_at(&value);
       std::destroy_at(&key);
@@ -208,7 +211,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
 
   static U32 rankOf(Key const& key) {
     if constexpr (OnePointerKey<Key>) {
-      return std::min(key.reversedHash(), vacant - 1);
+      return key.reversedHash();
     } else {
       return std::min(bitReverse(hashOf(key)), vacant - 1);
     }
@@ -222,8 +225,8 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // the slots, `patience` bounds the linear search: the rest is by halves.
   template <class Test>
   Place skipWhile(Place place, Test test, U32 patience) const {
-    for (Place const start = place; test(slots_[place]);) {
-      if (++place - start == patience) {
+    for (Place const stop = place + patience; test(slots_[place]);) {
+      if (++place == stop) {
         Slot const* const slots = slots_;
         return static_cast<Place>(std::partition_point(slots + place, slots + capacity(), test) -
                                   slots);

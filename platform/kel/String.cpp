@@ -1,5 +1,6 @@
 #include "platform/kel/String.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/kel/Hash.h"
@@ -20,7 +21,8 @@ class String::Table {
         return shared;
       }
     }
-    first = new Shared{1, hash, bitReverse(hash), first, std::string(text)};
+    first = new Shared{
+        {1, hash, std::min(bitReverse(hash), vacant_.reversedHash - 1)}, first, std::string(text)};
     ++size_;
     return first;
   }
@@ -58,7 +60,7 @@ class String::Table {
 
 String::String(std::string_view text) : shared_(text.empty() ? nullptr : Table::acquire(text)) {}
 
-void String::release(Shared* shared) noexcept { Table::remove(shared); }
+void String::release(Head* shared) noexcept { Table::remove(static_cast<Shared*>(shared)); }
 
 std::ostream& operator<<(std::ostream& out, String const& string) { return out << string.view(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -34,33 +35,41 @@ class String {
 
   static String fromText(std::string_view text) { return text; }
 
-  std::string_view view() const { return shared_ ? std::string_view(shared_->text) : ""; }
+  std::string_view view() const {
+    return shared_ ? std::string_view(static_cast<Shared const*>(shared_)->text) : "";
+  }
   bool empty() const { return !shared_; }
   bool startsWith(String const& prefix) const { return view().starts_with(prefix.view()); }
   U32 hash() const { return shared_ ? shared_->hash : 0; }
 
-  // A hash map may tell its keys by the pointer alone, and order them by `reversedHash`: see
-  // `OnePointerKey`.
+  // A hash map may tell its keys by the pointer alone, and order them by `reversedHash`, which is
+  // never all ones: a vacant slot holds `vacantWord`, whose is. See `OnePointerKey`.
   static constexpr bool isOnePointer = true;
   U32 reversedHash() const { return shared_ ? shared_->reversedHash : 0; }
+  static std::uintptr_t vacantWord() { return reinterpret_cast<std::uintptr_t>(&vacant_); }
 
   bool operator==(String const& other) const = default;
   bool operator==(char const* text) const { return view() == text; }
   std::strong_ordering operator<=>(String const& other) const { return view() <=> other.view(); }
 
  private:
-  struct Shared {
+  // What a hash map reads of a key.
+  struct Head {
     U32 references;
     U32 hash;
     U32 reversedHash;
+  };
+  struct Shared : Head {
     Shared* nextInBucket;
     std::string text;
   };
   class Table;
 
-  static void release(Shared* shared) noexcept;
+  static void release(Head* shared) noexcept;
 
-  Shared* shared_ = nullptr;
+  static inline constinit Head vacant_{0, 0, ~U32{0}};
+
+  Head* shared_ = nullptr;
 };
 
 using String8 = String;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <utility>
 
@@ -19,6 +20,7 @@ class IntfId {
   U32 hash() const { return name_.hash(); }
   static constexpr bool isOnePointer = Kel::String8::isOnePointer;
   U32 reversedHash() const { return name_.reversedHash(); }
+  static std::uintptr_t vacantWord() { return Kel::String8::vacantWord(); }
 
   auto operator<=>(IntfId const&) const = default;
 

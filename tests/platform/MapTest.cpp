@@ -32,7 +32,10 @@ class PointerKey {
 
   U32 number() const { return key_->number; }
   U32 hash() const { return key_->hashValue; }
-  U32 reversedHash() const { return Kel::bitReverse(hash()); }
+  U32 reversedHash() const {
+    return key_ == &vacant ? ~0U : std::min(Kel::bitReverse(hash()), ~0U - 1);
+  }
+  static std::uintptr_t vacantWord() { return reinterpret_cast<std::uintptr_t>(&vacant); }
   bool operator==(PointerKey const& other) const { return key_ == other.key_; }
   auto operator<=>(PointerKey const& other) const { return *key_ <=> *other.key_; }
 
@@ -41,6 +44,8 @@ class PointerKey {
     static std::set<Key> keys;
     return keys;
   }
+
+  static inline Key const vacant{};
 
   Key const* key_;
 };
