@@ -40,11 +40,12 @@ void Component::attachTo(Component* owner) {
   *link = this;
 }
 
+// A component's parts share its flags, so a flag that is already the owner's needs no pass.
 void Component::ownerIs(Component* owner) {
   owner_ = owner;
-  isQueuedIs(owner->queued_);
-  hasNotificationActiveIs(owner->active_);
-  kelDoZombieReactors(owner->marked_);
+  if (queued_ != owner->queued_) isQueuedIs(owner->queued_);
+  if (active_ != owner->active_) hasNotificationActiveIs(owner->active_);
+  if (marked_ != owner->marked_) kelDoZombieReactors(owner->marked_);
 }
 
 }  // namespace Kel
