@@ -20,7 +20,8 @@ namespace Stp::VellocAgent {
 // What TRACE uses in the state machines. The agent class has its own two.
 inline constexpr char const* traceUnit = "VellocSm";
 
-inline Kel::TraceHandle const& _defaultTraceHandle() {
+// Inlined: every trace point asks for it, and most of them trace nothing.
+[[gnu::always_inline]] inline Kel::TraceHandle const& _defaultTraceHandle() {
   static Kel::TraceHandle const handle("Velloc", false);
   return handle;
 }
