@@ -60,12 +60,17 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
 
   // Inserts unless the key is present, which leaves the map as it is. True if inserted.
   bool insertIfAbsent(Key key, Value value) {
+    U32 const rank = rankOf(key);
     if (!slots_) {
-      rebuild(0, 0);
+      fillLone(rank, std::move(key), std::move(value));
+      return true;
+    }
+    if (shape_.isLone) {
+      if (slots_->holds(key, rank)) return false;
+      rebuild(1, 0);
     } else if (size() >= bucketCount() - bucketCount() / 4) {
       rebuild(shape_.bucketBits + 1, shape_.tailBits);
     }
-    U32 const rank = rankOf(key);
     U32 const place = placeOf(key, rank);
     if (slots_[place].holds(key, rank)) return false;
     U32 gap = skipWhile(
@@ -201,12 +206,13 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   using Slot = std::conditional_t<OnePointerKey<Key>, KeyedSlot, RankedSlot>;
 
   // The buckets are followed by a tail for what the last of them push out. Its last slot stays
-  // vacant and ends every search.
+  // vacant and ends every search; but a lone entry, as a map of one often has, is all its table.
   struct Shape {
     U32 size = 0;
     Place first = nowhere;
     U8 bucketBits = 0;
     U8 tailBits = 0;
+    bool isLone = false;
   };
 
   static U32 rankOf(Key const& key) {
@@ -219,7 +225,10 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   static U32 bucketOf(U32 rank, int bits) { return static_cast<U32>(U64{rank} << bits >> 32); }
   U32 bucketOf(U32 rank) const { return bucketOf(rank, shape_.bucketBits); }
   U32 bucketCount() const { return 1U << shape_.bucketBits; }
-  U32 capacity() const { return slots_ ? bucketCount() + (1U << shape_.tailBits) : 0; }
+  U32 capacity() const {
+    if (!slots_) return 0;
+    return shape_.isLone ? 1 : bucketCount() + (1U << shape_.tailBits);
+  }
 
   // The first place from `place` on whose slot fails the test. If the test holds for a prefix of
   // the slots, `patience` bounds the linear search: the rest is by halves.
@@ -242,12 +251,14 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
       U32 const slotRank = slot.rank();
       return slotRank < rank || (slotRank == rank && !(slot.key == key) && slot.key < key);
     };
+    if (shape_.isLone) return isBefore(*slots_) ? 1 : 0;
     return skipWhile(bucketOf(rank), isBefore, 16);
   }
 
   Slot* slotOf(Key const& key) const {
     if (!slots_) return nullptr;
     U32 const rank = rankOf(key);
+    if (shape_.isLone) return slots_->holds(key, rank) ? slots_ : nullptr;
     Slot& slot = slots_[placeOf(key, rank)];
     return slot.holds(key, rank) ? &slot : nullptr;
   }
@@ -295,7 +306,14 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     release(std::exchange(slots_, slots), oldCapacity);
     shape_.bucketBits = static_cast<U8>(bucketBits);
     shape_.tailBits = static_cast<U8>(tailBits);
+    shape_.isLone = false;
     shape_.first = filledFrom(0);
+  }
+
+  void fillLone(U32 rank, Key&& key, Value&& value) {
+    slots_ = static_cast<Slot*>(Pool::instance().allocate(sizeof(Slot)));
+    std::construct_at(slots_)->fill(rank, std::move(key), std::move(value));
+    shape_ = {.size = 1, .first = 0, .isLone = true};
   }
 
   static void release(Slot* slots, U32 capacity) {
