@@ -66,6 +66,7 @@ class Component : public PtrInterface {
   bool registered_ : 1 = false;   // Of a notifiee.
   bool hasPending_ : 1 = false;   // Of a notifiee.
   bool initialized_ : 1 = false;  // Of a machine.
+  bool hasActivity_ : 1 = false;  // Of a machine.
   bool isPart_ : 1 = false;
   AttributeId attributeLimit_ = 0;  // Of a notifiee.
   Component* owner_ = nullptr;

@@ -21,7 +21,9 @@ class StateMachine : public Component {
  public:
   KEL_TYPE(StateMachine, Component);
 
-  KEL_READONLY(Activity, kelFwkActivity);
+  // Few machines have one, so activities are kept aside, not in every machine.
+  Activity kelFwkActivity() const;
+  KEL_DERIVED(kelFwkActivity);
   void kelFwkActivityIs(Activity activity);
 
   bool initialized() const { return initialized_; }
@@ -30,6 +32,7 @@ class StateMachine : public Component {
 
  protected:
   explicit StateMachine(Activity activity = noActivity) { kelFwkActivityIs(std::move(activity)); }
+  ~StateMachine() override;
 };
 
 // A machine that waits for its creator to start it by setting `initialized`.
