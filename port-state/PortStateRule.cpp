@@ -34,16 +34,20 @@ std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
   return topology->defaultState();
 }
 
+std::optional<EntryState> reportedState(MstiPortStatus const& status) {
+  auto const state = entryState(status.state());
+  if (!state) {
+    TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
+          static_cast<U32>(status.state()));
+  }
+  return state;
+}
+
 // None leaves the entry as it is.
 std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
                                       PortModeConfig const* modes) {
-  if (!status && !isHeldForwarding(port.intfId(), modes)) return unreportedState(port);
-  auto const state = engineDecision(port, status, modes);
-  if (!state) {
-    TRACE(2, "doSyncPortState: port ", status->name(), " has the unknown state ",
-          static_cast<U32>(status->state()));
-  }
-  return state;
+  if (isHeldForwarding(port.intfId(), modes)) return EntryState::forwarding;
+  return status ? reportedState(*status) : unreportedState(port);
 }
 
 }  // namespace
@@ -59,15 +63,14 @@ std::optional<EntryState> engineDecision(TopoPortConfig const& port, MstiPortSta
   return status ? entryState(status->state()) : std::nullopt;
 }
 
-void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
-                     Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
-                     Kel::Ptr<Stp::PortModeConfig const> portModeConfig) {
-  TRACE_ENTRY(" topoPortConfig:", topoPortConfig, " mstiPortStatus:", mstiPortStatus,
+void doSyncPortState(TopoPortConfig& topoPortConfig, MstiPortStatus const* mstiPortStatus,
+                     PortModeConfig const* portModeConfig) {
+  TRACE_ENTRY(" topoPortConfig:", &topoPortConfig, " mstiPortStatus:", mstiPortStatus,
               " portModeConfig:", portModeConfig);
-  auto const state = chooseState(*topoPortConfig, mstiPortStatus.get(), portModeConfig.get());
+  auto const state = chooseState(topoPortConfig, mstiPortStatus, portModeConfig);
   if (!state) return;
-  TRACE(2, "doSyncPortState: Updating state for port ", topoPortConfig->intfId(), " to ", *state);
-  topoPortConfig->stateIs(*state);
+  TRACE(2, "doSyncPortState: Updating state for port ", topoPortConfig.intfId(), " to ", *state);
+  topoPortConfig.stateIs(*state);
 }
 
 }  // namespace Stp::VellocAgent

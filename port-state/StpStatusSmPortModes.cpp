@@ -60,7 +60,7 @@ bool StpStatusSm::isFollowed(Kel::String8 const& topology,
 void StpStatusSm::doSyncPort(Kel::String8 const& topology,
                              Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port) {
   if (portOwner(topology, port->intfId()) == PortOwner::undecided) return;
-  doSyncPortState(port, ownersStatus(topology, port->intfId()), portModeConfig());
+  doSyncPortState(*port, ownersStatus(topology, port->intfId()).get(), portModeConfig());
 }
 
 std::optional<Bridging::Topology::PortState> StpStatusSm::engineDecision(
