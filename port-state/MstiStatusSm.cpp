@@ -138,8 +138,9 @@ void MstiStatusSm::doFollowPort(Kel::String8 const& intfName,
     }
     mstiPortStatusSmDel(intfName);
   }
-  mstiPortStatusSm_.put(intfName, Kel::make<MstiPortStatusSm>(Kel::noActivity, intfName,
-                                                              mstiPortStatus, topoPortConfig, this));
+  mstiPortStatusSm_.put(
+      intfName,
+      Kel::make<MstiPortStatusSm>(Kel::noActivity, intfName, mstiPortStatus, topoPortConfig, this));
 }
 
 void MstiStatusSm::doTearDownPort(Kel::String8 const& intfName) {
