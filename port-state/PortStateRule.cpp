@@ -34,20 +34,9 @@ std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
   return topology->defaultState();
 }
 
-std::optional<EntryState> reportedState(MstiPortStatus const& status) {
-  auto const state = entryState(status.state());
-  if (!state) {
-    TRACE(2, "doSyncPortState: port ", status.name(), " has the unknown state ",
-          static_cast<U32>(status.state()));
-  }
-  return state;
-}
-
-// None leaves the entry as it is.
-std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
-                                      PortModeConfig const* modes) {
-  if (isHeldForwarding(port.intfId(), modes)) return EntryState::forwarding;
-  return status ? reportedState(*status) : unreportedState(port);
+void writeState(TopoPortConfig& port, EntryState state) {
+  TRACE(2, "doSyncPortState: Updating state for port ", port.intfId(), " to ", state);
+  port.stateIs(state);
 }
 
 }  // namespace
@@ -67,10 +56,16 @@ void doSyncPortState(TopoPortConfig& topoPortConfig, MstiPortStatus const* mstiP
                      PortModeConfig const* portModeConfig) {
   TRACE_ENTRY(" topoPortConfig:", &topoPortConfig, " mstiPortStatus:", mstiPortStatus,
               " portModeConfig:", portModeConfig);
-  auto const state = chooseState(topoPortConfig, mstiPortStatus, portModeConfig);
-  if (!state) return;
-  TRACE(2, "doSyncPortState: Updating state for port ", topoPortConfig.intfId(), " to ", *state);
-  topoPortConfig.stateIs(*state);
+  if (isHeldForwarding(topoPortConfig.intfId(), portModeConfig)) {
+    writeState(topoPortConfig, EntryState::forwarding);
+  } else if (!mstiPortStatus) {
+    if (auto const state = unreportedState(topoPortConfig)) writeState(topoPortConfig, *state);
+  } else if (auto const state = entryState(mstiPortStatus->state())) {
+    writeState(topoPortConfig, *state);
+  } else {
+    TRACE(2, "doSyncPortState: port ", mstiPortStatus->name(), " has the unknown state ",
+          static_cast<U32>(mstiPortStatus->state()));
+  }
 }
 
 }  // namespace Stp::VellocAgent
