@@ -32,8 +32,10 @@ class EnginePeer::Topology final : public PeerTopology {
 
     auto const status = config && config->enabled() ? statusIs(config->instanceId()) : nullptr;
     if (!status) statusDel();
+    isNew_ = false;
     if (isReplaced || status != status_) {
       forgetPorts();
+      isNew_ = status && status->mstiPortStatus().empty();
       status_ = status;
       markAllPorts();
     }
@@ -59,7 +61,7 @@ class EnginePeer::Topology final : public PeerTopology {
     watchPort(port, entry);
     if (!entry || !entry->enabled()) {
       status_->mstiPortStatusDel(name);
-    } else if (!status_->mstiPortStatus().contains(name)) {
+    } else if (isNew_ || !status_->mstiPortStatus().contains(name)) {
       auto const report = Kel::make<Stp::MstiPortStatus>(name);
       report->stateIs(Stp::PortState::forwarding);
       status_->mstiPortStatusPut(report);
@@ -71,6 +73,10 @@ class EnginePeer::Topology final : public PeerTopology {
   Kel::Name name_;
   Kel::Input<KelMstiConfig> config_{this};
   Kel::Ptr<Stp::MstiStatus> status_;
+
+  // The status has been empty since this pass began, and the pass reports each port once: there
+  // is no port status to look for.
+  bool isNew_ = false;
 };
 
 EnginePeer::EnginePeer(Kel::Ptr<Stp::Config const> const& config, Kel::Ptr<Stp::Status> status)

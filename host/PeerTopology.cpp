@@ -7,7 +7,12 @@ void PeerTopology::markChanged() {
 }
 
 void PeerTopology::markPort(Port port) {
-  if (changedPorts_.capacity() == 0) changedPorts_ = peer_.spareMarks();
+  // Room for every port from the start, so that a topology that changes at many ports does not
+  // grow its list step by step.
+  if (changedPorts_.capacity() == 0) {
+    changedPorts_ = peer_.spareMarks();
+    changedPorts_.reserve(peer_.portCount());
+  }
   changedPorts_.push_back(port);
   markChanged();
 }

@@ -44,7 +44,7 @@ class PeerTopology : public Kel::Component {
       if (!entry) return;
       watches = watchesGrown<Entry>();
     }
-    watches->at[port].notifierIs(entry);
+    watches->at[port].watch(entry);
   }
 
   // Drops every watch and mark, for a topology that starts afresh.
@@ -57,8 +57,16 @@ class PeerTopology : public Kel::Component {
   template <class Entry>
   struct Watch final : Kel::Reactor<PeerTopology, Entry const> {
     void ownerIs(PeerTopology* topology) { Kel::Component::ownerIs(topology); }
+
+    // A watch has nothing to catch up with when it moves.
+    void watch(Kel::Ptr<Entry const> const& entry) {
+      if (entry != this->notifier()) this->bindQuietly(entry);
+    }
+
+    // A watch's port is its place among the topology's watches.
     void onAttribute(Kel::AttributeId) override {
-      this->owner().markPort(this->notifier()->name());
+      auto const& watches = *static_cast<Watches<Entry> const*>(this->owner().watches_.get());
+      this->owner().markPort(static_cast<Port>(this - watches.at.get()));
     }
   };
 
@@ -83,7 +91,7 @@ class PeerTopology : public Kel::Component {
     auto grown = std::make_unique<Watches<Entry>>(this, peer_.portCount());
     if (auto const* const old = static_cast<Watches<Entry> const*>(watches_.get())) {
       for (std::size_t port = 0; port < old->size; ++port) {
-        grown->at[port].notifierIs(old->at[port].notifier());
+        grown->at[port].watch(old->at[port].notifier());
       }
     }
     watches_ = std::move(grown);

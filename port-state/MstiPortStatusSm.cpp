@@ -49,7 +49,7 @@ void MstiPortStatusSm::doPrepareToDie() {
 }
 
 void MstiPortStatusSm::doSyncWith(MstiPortStatus const* status) {
-  doSyncPortState(topoPortConfig(), status, mstiStatusSm()->stpStatusSm()->portModeConfig());
+  doSyncPortState(*topoPortConfig_, status, mstiStatusSm()->stpStatusSm()->portModeConfig());
 }
 
 }  // namespace Stp::VellocAgent

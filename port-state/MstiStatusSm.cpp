@@ -132,11 +132,15 @@ void MstiStatusSm::doFollowPort(Kel::String8 const& intfName,
   TRACE(2, "MstiStatusSm::handleMstiPortStatusSm: ", name(), " creating sm for ", intfName);
 
   // A machine on an entry that has been replaced would freeze the port in its last state.
-  auto const old = mstiPortStatusSm(intfName);
-  if (old && (mstiPortStatus != old->mstiPortStatus() || topoPortConfig != old->topoPortConfig())) {
+  if (auto const* const old = mstiPortStatusSm().find(intfName)) {
+    if (mstiPortStatus == (*old)->mstiPortStatus() && topoPortConfig == (*old)->topoPortConfig()) {
+      return;
+    }
     mstiPortStatusSmDel(intfName);
   }
-  mstiPortStatusSmIs(Kel::noActivity, intfName, mstiPortStatus, topoPortConfig);
+  mstiPortStatusSm_.put(
+      intfName,
+      Kel::make<MstiPortStatusSm>(Kel::noActivity, intfName, mstiPortStatus, topoPortConfig, this));
 }
 
 void MstiStatusSm::doTearDownPort(Kel::String8 const& intfName) {

@@ -34,16 +34,9 @@ std::optional<EntryState> unreportedState(TopoPortConfig const& port) {
   return topology->defaultState();
 }
 
-// None leaves the entry as it is.
-std::optional<EntryState> chooseState(TopoPortConfig const& port, MstiPortStatus const* status,
-                                      PortModeConfig const* modes) {
-  if (!status && !isHeldForwarding(port.intfId(), modes)) return unreportedState(port);
-  auto const state = engineDecision(port, status, modes);
-  if (!state) {
-    TRACE(2, "doSyncPortState: port ", status->name(), " has the unknown state ",
-          static_cast<U32>(status->state()));
-  }
-  return state;
+void writeState(TopoPortConfig& port, EntryState state) {
+  TRACE(2, "doSyncPortState: Updating state for port ", port.intfId(), " to ", state);
+  port.stateIs(state);
 }
 
 }  // namespace
@@ -59,15 +52,20 @@ std::optional<EntryState> engineDecision(TopoPortConfig const& port, MstiPortSta
   return status ? entryState(status->state()) : std::nullopt;
 }
 
-void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
-                     Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
-                     Kel::Ptr<Stp::PortModeConfig const> portModeConfig) {
-  TRACE_ENTRY(" topoPortConfig:", topoPortConfig, " mstiPortStatus:", mstiPortStatus,
+void doSyncPortState(TopoPortConfig& topoPortConfig, MstiPortStatus const* mstiPortStatus,
+                     PortModeConfig const* portModeConfig) {
+  TRACE_ENTRY(" topoPortConfig:", &topoPortConfig, " mstiPortStatus:", mstiPortStatus,
               " portModeConfig:", portModeConfig);
-  auto const state = chooseState(*topoPortConfig, mstiPortStatus.get(), portModeConfig.get());
-  if (!state) return;
-  TRACE(2, "doSyncPortState: Updating state for port ", topoPortConfig->intfId(), " to ", *state);
-  topoPortConfig->stateIs(*state);
+  if (isHeldForwarding(topoPortConfig.intfId(), portModeConfig)) {
+    writeState(topoPortConfig, EntryState::forwarding);
+  } else if (!mstiPortStatus) {
+    if (auto const state = unreportedState(topoPortConfig)) writeState(topoPortConfig, *state);
+  } else if (auto const state = entryState(mstiPortStatus->state())) {
+    writeState(topoPortConfig, *state);
+  } else {
+    TRACE(2, "doSyncPortState: port ", mstiPortStatus->name(), " has the unknown state ",
+          static_cast<U32>(mstiPortStatus->state()));
+  }
 }
 
 }  // namespace Stp::VellocAgent

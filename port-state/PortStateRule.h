@@ -14,9 +14,9 @@ namespace Stp::VellocAgent {
 //   - any other is in its topology's default state, but for the ports of a backup topology, which
 //     are left to their pairs.
 // The engine's status and the port modes may each be none.
-void doSyncPortState(Kel::Ptr<Bridging::Topology::TopoPortConfig> topoPortConfig,
-                     Kel::Ptr<Stp::MstiPortStatus const> mstiPortStatus,
-                     Kel::Ptr<Stp::PortModeConfig const> portModeConfig);
+void doSyncPortState(Bridging::Topology::TopoPortConfig& topoPortConfig,
+                     Stp::MstiPortStatus const* mstiPortStatus,
+                     Stp::PortModeConfig const* portModeConfig);
 
 // Whether the interface forwards in every topology whatever the engine says: a CPU port, or one in
 // port mode 1. The port modes may be none.

@@ -172,8 +172,8 @@ class StpStatusSm : public Kel::DeferredStateMachine {
   // Writes the entries that no port machine follows; those that one does, it has just written.
   void doSyncUnfollowedPorts();
   void doSyncUnfollowedPorts(Bridging::Topology::TopoConfig const& topology);
-  bool isFollowed(Kel::String8 const& topology,
-                  Bridging::Topology::TopoPortConfig const& port) const;
+  // Whether the owner, which may be none, has a port machine on this very entry.
+  static bool isFollowed(MstiStatusSm const* owner, Bridging::Topology::TopoPortConfig const& port);
   Kel::Ptr<MstiPortStatus const> ownersStatus(Kel::String8 const& topology,
                                               Quarn::IntfId const& intfId) const;
 

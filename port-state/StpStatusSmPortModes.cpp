@@ -33,34 +33,42 @@ void StpStatusSm::doSyncUnfollowedPorts() {
   }
 }
 
+// The topology's machines are looked up once, and again only after a write, which may have
+// replaced them.
 void StpStatusSm::doSyncUnfollowedPorts(Bridging::Topology::TopoConfig const& topology) {
+  Kel::String8 const& name = topology.name();
+  Kel::Ptr<MstiStatusSm const> ordinary = mstiStatusSm(name);
+  Kel::Ptr<MstiStatusSm const> secondary = secondaryMstiStatusSm(name);
   for (auto const& [intfId, port] : topology.topoPortConfig()) {
-    if (!isFollowed(topology.name(), *port)) doSyncPort(topology.name(), port);
+    MstiStatusSm const* owner = nullptr;
+    switch (portOwner(name, intfId)) {
+      case PortOwner::ordinary:
+        owner = ordinary.get();
+        break;
+      case PortOwner::secondary:
+        owner = secondary.get();
+        break;
+      case PortOwner::nobody:
+      case PortOwner::undecided:
+        break;
+    }
+    if (isFollowed(owner, *port)) continue;
+    doSyncPort(name, port);
+    ordinary = mstiStatusSm(name);
+    secondary = secondaryMstiStatusSm(name);
   }
 }
 
-bool StpStatusSm::isFollowed(Kel::String8 const& topology,
-                             Bridging::Topology::TopoPortConfig const& port) const {
-  Kel::Ptr<MstiStatusSm const> owner;
-  switch (portOwner(topology, port.intfId())) {
-    case PortOwner::ordinary:
-      owner = mstiStatusSm(topology);
-      break;
-    case PortOwner::secondary:
-      owner = secondaryMstiStatusSm(topology);
-      break;
-    case PortOwner::nobody:
-    case PortOwner::undecided:
-      break;
-  }
-  auto const portSm = owner ? owner->mstiPortStatusSm(port.name()) : nullptr;
-  return portSm && portSm->topoPortConfig() == &port;
+bool StpStatusSm::isFollowed(MstiStatusSm const* owner,
+                             Bridging::Topology::TopoPortConfig const& port) {
+  auto const* const portSm = owner ? owner->mstiPortStatusSm().find(port.name()) : nullptr;
+  return portSm && (*portSm)->topoPortConfig() == &port;
 }
 
 void StpStatusSm::doSyncPort(Kel::String8 const& topology,
                              Kel::Ptr<Bridging::Topology::TopoPortConfig> const& port) {
   if (portOwner(topology, port->intfId()) == PortOwner::undecided) return;
-  doSyncPortState(port, ownersStatus(topology, port->intfId()), portModeConfig());
+  doSyncPortState(*port, ownersStatus(topology, port->intfId()).get(), portModeConfig());
 }
 
 std::optional<Bridging::Topology::PortState> StpStatusSm::engineDecision(
