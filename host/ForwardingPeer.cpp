@@ -173,18 +173,24 @@ Kel::Ptr<ForwardingPeer::Topology> ForwardingPeer::topologyIs(Kel::Name const& n
 }
 
 void ForwardingPeer::KelVlan::onIntf(Quarn::IntfId intf) {
-  Port const port = owner().portOf(intf.stringValue());
-  if (port >= isMember.size()) isMember.resize(owner().portCount());
-  if (isMember[port] == notifier()->intf().contains(intf)) return;
-  isMember[port].flip();
-  if (topology) topology->vlansOnPortInc(port, isMember[port] ? 1 : -1);
+  memberIs(owner().portOf(intf.stringValue()), notifier()->intf().contains(intf));
 }
 
 void ForwardingPeer::KelVlan::onIntf() {
   topologyIs(nullptr);
   isMember.clear();
-  for (auto const& [intf, flag] : notifier()->intf()) onIntf(intf);
+  // The members are the keys.
+  for (auto const& [intf, flag] : notifier()->intf()) {
+    memberIs(owner().portOf(intf.stringValue()), true);
+  }
   followMapping();
+}
+
+void ForwardingPeer::KelVlan::memberIs(Port port, bool member) {
+  if (port >= isMember.size()) isMember.resize(owner().portCount());
+  if (isMember[port] == member) return;
+  isMember[port].flip();
+  if (topology) topology->vlansOnPortInc(port, member ? 1 : -1);
 }
 
 void ForwardingPeer::KelVlan::followMapping() {
