@@ -6,7 +6,6 @@ namespace Host {
 
 using Bridging::VlanId;
 using Bridging::Topology::TopoConfig;
-using Bridging::Topology::TopoPortConfig;
 using Bridging::Topology::TopoPortStatus;
 using Bridging::Topology::TopoStatus;
 
@@ -41,10 +40,9 @@ class ForwardingPeer::Topology final : public PeerTopology {
   bool isMember(Port port) const { return port < vlansOnPort_.size() && vlansOnPort_[port] > 0; }
 
   // The entry of a port that is no member has no report to follow it: the port was marked when it
-  // stopped being one, and its report goes then. The entry that answers a new report is read by
-  // the report itself.
+  // stopped being one, and its report goes then.
   void markEntry(Quarn::IntfId const& intf) {
-    if (intf == answered_) return;
+    if (intf == answered_) return markPort(answeredPort_);
     Port const port = peer_.portOf(intf.stringValue());
     if (isMember(port)) markPort(port);
   }
@@ -86,36 +84,30 @@ class ForwardingPeer::Topology final : public PeerTopology {
   void reportPort(Port port, Kel::Name const& name) override {
     Quarn::IntfId const intf(name);
     TopoConfig const& config = *config_.notifier();
+    auto const entry = isMember(port) ? config.topoPortConfig(intf) : nullptr;
+    watchPort(port, entry);
     if (!isMember(port)) {
-      watchPort<TopoPortConfig>(port, nullptr);
       status_->topoPortStatusDel(intf);
       return;
     }
-    auto const entry = config.topoPortConfig(intf);
-    auto const stateOf = [&](Kel::Ptr<TopoPortConfig const> const& found) {
-      return found ? found->state() : config.defaultState();
-    };
-    if (auto const reported = status_->topoPortStatus(intf)) {
-      watchPort(port, entry);
-      return reported->stateIs(stateOf(entry));
-    }
+    auto const state = entry ? entry->state() : config.defaultState();
+    if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
     auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
-    report->stateIs(stateOf(entry));
-    // The agent answers a new port with its entry, inside the write: the report follows that entry
-    // now instead of on another pass.
+    report->stateIs(state);
+    // The agent answers inside the write with the port's entry, which the next pass follows: by
+    // then the entry has often changed again.
     answered_ = intf;
+    answeredPort_ = port;
     status_->topoPortStatusPut(report);
     answered_ = {};
-    auto const answer = config.topoPortConfig(intf);
-    watchPort(port, answer);
-    report->stateIs(stateOf(answer));
   }
 
   ForwardingPeer& peer_;
   Kel::Name name_;
   Kel::Input<KelTopoConfig> config_{this};
   Kel::Ptr<TopoStatus> status_;
-  Quarn::IntfId answered_;  // The port whose report is being written.
+  Quarn::IntfId answered_;  // The port whose new report is being written, and its number.
+  Port answeredPort_ = 0;
   int vlans_ = 0;
   bool isChecked_ = false;
   std::vector<U16> vlansOnPort_;

@@ -148,16 +148,16 @@ TEST_F(ForwardingPeerTest, APortKeepsItsNonceForAsLongAsItIsReported) {
   EXPECT_THAT(portNonce(), testing::Not(testing::AnyOf(first, second)));
 }
 
-// One pass reports the new port and follows its entry, and the entry's changes after it.
+// The entry is made inside the report's write, and then changed.
 TEST_F(ForwardingPeerTest, ANewPortFollowsTheEntryThatAnswersItsReport) {
   play("advance 0");
   auto const answerer = Kel::make<Answerer>(status->topoStatus("A"), config->topoConfig("A"));
   play(R"(
     set bridging/config.vlanConfig[1].intf[eth2] true
-    advance 0
+    advance 0.1
     expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state forwarding
     set bridging/topology/config.topoConfig[A].topoPortConfig[eth2].state learning
-    advance 0
+    advance 0.1
     expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state learning)");
 }
 
