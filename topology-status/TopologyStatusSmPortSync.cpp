@@ -38,7 +38,9 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
   Quarn::IntfId const intf(intfName);
   if (Quarn::CpuIntfId::isCpuIntfId(intf)) return;
 
-  auto const port = stpConfig()->portConfigIs(intfName);
+  // Every topology of the interface writes its port, which the first one has made.
+  auto port = stpConfig()->portConfig(intfName);
+  if (!port) port = stpConfig()->portConfigIs(intfName);
   auto const instancePort = stpiConfig()->stpiPortConfigIs(intfName);
   auto const topologyPort = mstiConfig()->mstiPortConfigIs(intfName);
   link(*instancePort, topologyPort);
