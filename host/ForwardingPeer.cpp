@@ -28,7 +28,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (port >= vlansOnPort_.size()) vlansOnPort_.resize(peer_.portCount());
     bool const wasMember = isMember(port);
     vlansOnPort_[port] += step;
-    if (isMember(port) != wasMember) markPort(port);
+    // Without a report there is nothing to change: the one that comes marks every member.
+    if (isMember(port) != wasMember && status_) markPort(port);
   }
 
  private:
