@@ -28,7 +28,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (port >= vlansOnPort_.size()) vlansOnPort_.resize(peer_.portCount());
     bool const wasMember = isMember(port);
     vlansOnPort_[port] += step;
-    if (isMember(port) != wasMember) markPort(port);
+    // Without a report there is nothing to change: the one that comes marks every member.
+    if (isMember(port) != wasMember && status_) markPort(port);
   }
 
  private:
@@ -42,6 +43,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // The entry of a port that is no member has no report to follow it: the port was marked when it
   // stopped being one, and its report goes then.
   void markEntry(Quarn::IntfId const& intf) {
+    if (intf == answered_) return markPort(answeredPort_);
     Port const port = peer_.portOf(intf.stringValue());
     if (isMember(port)) markPort(port);
   }
@@ -93,13 +95,20 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
     auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
     report->stateIs(state);
+    // The agent answers inside the write with the port's entry, which the next pass follows: by
+    // then the entry has often changed again.
+    answered_ = intf;
+    answeredPort_ = port;
     status_->topoPortStatusPut(report);
+    answered_ = {};
   }
 
   ForwardingPeer& peer_;
   Kel::Name name_;
   Kel::Input<KelTopoConfig> config_{this};
   Kel::Ptr<TopoStatus> status_;
+  Quarn::IntfId answered_;  // The port whose new report is being written, and its number.
+  Port answeredPort_ = 0;
   int vlans_ = 0;
   bool isChecked_ = false;
   std::vector<U16> vlansOnPort_;
@@ -157,18 +166,24 @@ Kel::Ptr<ForwardingPeer::Topology> ForwardingPeer::topologyIs(Kel::Name const& n
 }
 
 void ForwardingPeer::KelVlan::onIntf(Quarn::IntfId intf) {
-  Port const port = owner().portOf(intf.stringValue());
-  if (port >= isMember.size()) isMember.resize(owner().portCount());
-  if (isMember[port] == notifier()->intf().contains(intf)) return;
-  isMember[port].flip();
-  if (topology) topology->vlansOnPortInc(port, isMember[port] ? 1 : -1);
+  memberIs(owner().portOf(intf.stringValue()), notifier()->intf().contains(intf));
 }
 
 void ForwardingPeer::KelVlan::onIntf() {
   topologyIs(nullptr);
   isMember.clear();
-  for (auto const& [intf, flag] : notifier()->intf()) onIntf(intf);
+  // The members are the keys.
+  for (auto const& [intf, flag] : notifier()->intf()) {
+    memberIs(owner().portOf(intf.stringValue()), true);
+  }
   followMapping();
+}
+
+void ForwardingPeer::KelVlan::memberIs(Port port, bool member) {
+  if (port >= isMember.size()) isMember.resize(owner().portCount());
+  if (isMember[port] == member) return;
+  isMember[port].flip();
+  if (topology) topology->vlansOnPortInc(port, member ? 1 : -1);
 }
 
 void ForwardingPeer::KelVlan::followMapping() {

@@ -44,6 +44,7 @@ class ForwardingPeer : public Peer {
     void onRebound() override { onIntf(); }
     void onDropped() override { topologyIs(nullptr); }
 
+    void memberIs(Port port, bool member);
     void followMapping();
     void topologyIs(Kel::Ptr<Topology> newTopology);
 

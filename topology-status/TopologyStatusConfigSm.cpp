@@ -61,7 +61,9 @@ void TopologyStatusConfigSm::handlePortStatus(Quarn::IntfId intf) {
   } else {
     PortState const state = initialState(intf);
     TRACE(9, "TopologyStatusConfigSm[", name(), "] creating ", intf, " in ", state);
-    topologyConfig()->topoPortConfigIs(intf, report->nonce(), state);
+    // Known to be new: entered without looking for it again.
+    topologyConfig()->topoPortConfigPut(
+        Kel::make<Bridging::Topology::TopoPortConfig>(intf, report->nonce(), state));
   }
 }
 

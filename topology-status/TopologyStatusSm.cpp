@@ -63,7 +63,7 @@ void TopologyStatusSm::handlePortStatus(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
   TRACE(3, "TopologyStatusSm::handlePortStatus: ", name(), ":", intf);
-  lagChangeSmDel(intf.stringValue());
+  if (lagChangeSm().size() != 0) lagChangeSmDel(intf.stringValue());  // Most switches have no LAG.
 
   auto const report = topologyStatus()->topoPortStatus(intf);
   if (!report) {

@@ -38,9 +38,20 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
   Quarn::IntfId const intf(intfName);
   if (Quarn::CpuIntfId::isCpuIntfId(intf)) return;
 
-  auto const port = stpConfig()->portConfigIs(intfName);
-  auto const instancePort = stpiConfig()->stpiPortConfigIs(intfName);
-  auto const topologyPort = mstiConfig()->mstiPortConfigIs(intfName);
+  // Every topology of the interface writes its port, which the first one has made.
+  auto port = stpConfig()->portConfig(intfName);
+  if (!port) port = stpConfig()->portConfigIs(intfName);
+  // Found or made, without the check of what a found one was built from: only its name.
+  auto instancePort = stpiConfig()->stpiPortConfig(intfName);
+  if (!instancePort) {
+    instancePort = Kel::make<StpiPortConfig>(intfName);
+    stpiConfig()->stpiPortConfigPut(instancePort);
+  }
+  auto topologyPort = mstiConfig()->mstiPortConfig(intfName);
+  if (!topologyPort) {
+    topologyPort = Kel::make<MstiPortConfig>(intfName);
+    mstiConfig()->mstiPortConfigPut(topologyPort);
+  }
   link(*instancePort, topologyPort);
 
   auto const settings = admit(intf, *topologyPort);

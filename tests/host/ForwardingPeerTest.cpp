@@ -8,6 +8,28 @@ namespace {
 using namespace Bridging::Topology;
 using Bridging::VlanId;
 
+// Answers each new port of a topology inside the report's write, as the agent does, with an entry
+// in another state than the topology's default one.
+class Answerer : public Kel::Component {
+ public:
+  Answerer(Kel::Ptr<TopoStatus const> status, Kel::Ptr<TopoConfig> config)
+      : status_(this, std::move(status)), config_(std::move(config)) {}
+
+ private:
+  struct KelStatus : Kel::Reactor<Answerer, TopoStatus const> {
+    void onTopoPortStatus(Quarn::IntfId intf) override { owner().answer(intf); }
+  };
+
+  void answer(Quarn::IntfId const& intf) {
+    if (status_.notifier()->topoPortStatus(intf) && !config_->topoPortConfig(intf)) {
+      config_->topoPortConfigIs(intf, 0, PortState::forwarding);
+    }
+  }
+
+  Kel::Input<KelStatus> status_;
+  Kel::Ptr<TopoConfig> config_;
+};
+
 struct ForwardingPeerTest : SwitchTest {
   // Each topology's nonce and each port's state, by name.
   using Picture = std::map<std::string, U32>;
@@ -124,6 +146,19 @@ TEST_F(ForwardingPeerTest, APortKeepsItsNonceForAsLongAsItIsReported) {
   config->topoConfigPut(Kel::make<TopoConfig>("A", 8, PortState::blocking));
   play("advance 0");
   EXPECT_THAT(portNonce(), testing::Not(testing::AnyOf(first, second)));
+}
+
+// The entry is made inside the report's write, and then changed.
+TEST_F(ForwardingPeerTest, ANewPortFollowsTheEntryThatAnswersItsReport) {
+  play("advance 0");
+  auto const answerer = Kel::make<Answerer>(status->topoStatus("A"), config->topoConfig("A"));
+  play(R"(
+    set bridging/config.vlanConfig[1].intf[eth2] true
+    advance 0.1
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state forwarding
+    set bridging/topology/config.topoConfig[A].topoPortConfig[eth2].state learning
+    advance 0.1
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state learning)");
 }
 
 TEST_F(ForwardingPeerTest, MovesToAStatusEntityThatWasReplaced) {
