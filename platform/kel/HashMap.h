@@ -230,29 +230,57 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     return shape_.isLone ? 1 : bucketCount() + (1U << shape_.tailBits);
   }
 
+  // How many slots a search reads one by one before it goes by halves.
+  static constexpr U32 patience = 16;
+
   // The first place from `place` on whose slot fails the test. If the test holds for a prefix of
   // the slots, `patience` bounds the linear search: the rest is by halves.
   template <class Test>
   Place skipWhile(Place place, Test test, U32 patience) const {
     for (Place const stop = place + patience; test(slots_[place]);) {
-      if (++place == stop) {
-        Slot const* const slots = slots_;
-        return static_cast<Place>(std::partition_point(slots + place, slots + capacity(), test) -
-                                  slots);
-      }
+      if (++place == stop) return searchByHalves(place, test);
     }
     return place;
   }
 
+  template <class Test>
+  Place searchByHalves(Place place, Test test) const {
+    Slot const* const slots = slots_;
+    return static_cast<Place>(std::partition_point(slots + place, slots + capacity(), test) -
+                              slots);
+  }
+
   // Where the key is or belongs. Filling one map from a walk over another piles everything into the
   // lowest buckets until the table has grown; hence the search by halves.
+  //
+  // Mostly the ranks alone decide, so that loop is kept lean; keys are compared out of its way.
   Place placeOf(Key const& key, U32 rank) const {
-    auto const isBefore = [&](Slot const& slot) {
-      U32 const slotRank = slot.rank();
-      return slotRank < rank || (slotRank == rank && !(slot.key == key) && slot.key < key);
-    };
-    if (shape_.isLone) return isBefore(*slots_) ? 1 : 0;
-    return skipWhile(bucketOf(rank), isBefore, 16);
+    if (shape_.isLone) return isBefore(*slots_, key, rank) ? 1 : 0;
+    Place const start = bucketOf(rank);
+    Place const stop = start + patience;
+    for (Place place = start; place != stop; ++place) {
+      U32 const slotRank = slots_[place].rank();
+      if (slotRank > rank) return place;
+      if (slotRank == rank) {
+        if (slots_[place].key == key) return place;
+        return placeAmongEqualRanks(key, rank, place, start);
+      }
+    }
+    return placeAmongEqualRanks(key, rank, stop, start);
+  }
+
+  static bool isBefore(Slot const& slot, Key const& key, U32 rank) {
+    U32 const slotRank = slot.rank();
+    return slotRank < rank || (slotRank == rank && !(slot.key == key) && slot.key < key);
+  }
+
+  // Goes on from `place`, `start` being where the search began.
+  [[gnu::noinline]] Place placeAmongEqualRanks(Key const& key, U32 rank, Place place,
+                                               Place start) const {
+    auto const before = [&](Slot const& slot) { return isBefore(slot, key, rank); };
+    U32 const patienceLeft = patience - std::min(patience, place - start);
+    return patienceLeft == 0 ? searchByHalves(place, before)
+                             : skipWhile(place, before, patienceLeft);
   }
 
   Slot* slotOf(Key const& key) const {
