@@ -7,8 +7,12 @@ void PeerTopology::markChanged() {
 }
 
 void PeerTopology::markPort(Port port) {
-  if (changedPorts_.capacity() == 0) changedPorts_ = peer_.spareMarks();
-  changedPorts_.push_back(port);
+  if (firstMarkCount_ < marksInPlace) {
+    firstMarks_[firstMarkCount_++] = port;
+  } else {
+    if (changedPorts_.capacity() == 0) changedPorts_ = peer_.spareMarks();
+    changedPorts_.push_back(port);
+  }
   markChanged();
 }
 
@@ -16,8 +20,13 @@ void PeerTopology::markPort(Port port) {
 void PeerTopology::report() {
   isChanged_ = false;
   bool const isReported = reportTopology();
+  auto const firstPorts = firstMarks_;
+  std::size_t const firstCount = std::exchange(firstMarkCount_, 0);
   std::vector<Port> ports = std::exchange(changedPorts_, {});
   if (isReported) {
+    for (std::size_t mark = 0; mark < firstCount; ++mark) {
+      reportPort(firstPorts[mark], peer_.nameOf(firstPorts[mark]));
+    }
     for (Port const port : ports) reportPort(port, peer_.nameOf(port));
   }
   peer_.spareMarksAre(std::move(ports));

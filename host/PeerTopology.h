@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,7 @@ class PeerTopology : public Kel::Component {
   // Drops every watch and mark, for a topology that starts afresh.
   void forgetPorts() {
     watches_.reset();
+    firstMarkCount_ = 0;
     changedPorts_.clear();
   }
 
@@ -90,8 +92,14 @@ class PeerTopology : public Kel::Component {
     return static_cast<Watches<Entry>*>(watches_.get());
   }
 
+  // Most reports have a port or two: their marks stay in place, and only the ports after them need
+  // a list.
+  static constexpr std::size_t marksInPlace = 2;
+
   Peer& peer_;
   bool isChanged_ = false;
+  U8 firstMarkCount_ = 0;
+  std::array<Port, marksInPlace> firstMarks_{};
   std::vector<Port> changedPorts_;
   std::unique_ptr<WatchesBase> watches_;
 };
