@@ -48,6 +48,13 @@ class PeerTopology : public Kel::Component {
     watches->at[port].notifierIs(entry);
   }
 
+  // The entry that the port's watch follows, if any.
+  template <class Entry>
+  Kel::Ptr<Entry const> watchedEntry(Port port) const {
+    auto const* const watches = static_cast<Watches<Entry> const*>(watches_.get());
+    return watches && port < watches->size ? watches->at[port].notifier() : nullptr;
+  }
+
   // Drops every watch and mark, for a topology that starts afresh.
   void forgetPorts() {
     watches_.reset();
