@@ -5,11 +5,13 @@
 namespace Host {
 
 Peer::Port Peer::portOf(Kel::Name const& name) {
-  if (Port const* const known = ports_.find(name)) return *known;
+  Port& recent = recentPorts_[name.hash() % recentSlots];
+  if (recent < portNames_.size() && portNames_[recent] == name) return recent;
+  if (Port const* const known = ports_.find(name)) return recent = *known;
   auto const port = static_cast<Port>(portNames_.size());
   portNames_.push_back(name);
   ports_.insert(name, port);
-  return port;
+  return recent = port;
 }
 
 void Peer::schedule(PeerTopology* topology) {
