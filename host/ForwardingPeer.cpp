@@ -67,12 +67,15 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (status_) markPorts(status_->topoPortStatus());
   }
 
-  // Only a change of the configuration's entries, which marks the port, leaves the watch behind.
-  Kel::Ptr<TopoPortConfig const> entryOf(Port port, Quarn::IntfId const& intf) {
+  // The port's entry, from then on watched. Only a change of the configuration's entries, which
+  // marks the port, leaves the watch behind.
+  Kel::Ptr<TopoPortConfig const> watchedEntryOf(Port port, Quarn::IntfId const& intf) {
     PortRecord& record = ports_[port];
     if (record.isEntryWatched) return watchedEntry<TopoPortConfig>(port);
+    Kel::Ptr<TopoPortConfig const> entry = config_.notifier()->topoPortConfig(intf);
+    watchPort(port, entry);
     record.isEntryWatched = true;
-    return config_.notifier()->topoPortConfig(intf);
+    return entry;
   }
 
   // Entries are only ever replaced, never changed, so what the last look-up found holds until the
@@ -111,8 +114,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
       status_->topoPortStatusDel(intf);
       return;
     }
-    auto const entry = entryOf(port, intf);
-    watchPort(port, entry);
+    auto const entry = watchedEntryOf(port, intf);
     auto const state = entry ? entry->state() : config_.notifier()->defaultState();
     if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
     auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
@@ -120,13 +122,14 @@ class ForwardingPeer::Topology final : public PeerTopology {
     status_->topoPortStatusPut(report);
   }
 
+  // What every report reads comes first, next to the marks.
+  Kel::Ptr<TopoStatus> status_;
+  bool isChecked_ = false;
+  int vlans_ = 0;
+  std::vector<PortRecord> ports_;
   ForwardingPeer& peer_;
   Kel::Name name_;
   Kel::Input<KelTopoConfig> config_{this};
-  Kel::Ptr<TopoStatus> status_;
-  int vlans_ = 0;
-  bool isChecked_ = false;
-  std::vector<PortRecord> ports_;
 };
 
 ForwardingPeer::ForwardingPeer(Kel::Ptr<Bridging::Config const> const& bridging,

@@ -36,10 +36,14 @@ void Peer::spareMarksAre(std::vector<Port> marks) {
 
 // Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  for (auto& topology : std::exchange(due_, {})) {
+  std::vector<Kel::Ptr<PeerTopology>> due = std::exchange(due_, {});
+  for (auto& topology : due) {
     topology->report();
     topology = nullptr;
   }
+  if (!due_.empty()) return;
+  due.clear();
+  due_ = std::move(due);  // Its room serves the next pass.
 }
 
 }  // namespace Host

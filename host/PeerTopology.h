@@ -107,8 +107,8 @@ class PeerTopology : public Kel::Component {
   bool isChanged_ = false;
   U8 firstMarkCount_ = 0;
   std::array<Port, marksInPlace> firstMarks_{};
-  std::vector<Port> changedPorts_;
   std::unique_ptr<WatchesBase> watches_;
+  std::vector<Port> changedPorts_;
 };
 
 }  // namespace Host
