@@ -40,24 +40,24 @@ class PeerTopology : public Kel::Component {
   // topology must be of one type.
   template <class Entry>
   void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
-    auto* watches = static_cast<Watches<Entry>*>(watches_.get());
-    if (!watches || port >= watches->size) {
+    if (port >= watchCount_) {
       if (!entry) return;
-      watches = watchesGrown<Entry>();
+      watchesGrown<Entry>();
     }
-    watches->at[port].notifierIs(entry);
+    watchAt<Entry>()[port].notifierIs(entry);
   }
 
   // The entry that the port's watch follows, if any.
   template <class Entry>
   Kel::Ptr<Entry const> watchedEntry(Port port) const {
-    auto const* const watches = static_cast<Watches<Entry> const*>(watches_.get());
-    return watches && port < watches->size ? watches->at[port].notifier() : nullptr;
+    return port < watchCount_ ? watchAt<Entry>()[port].notifier() : nullptr;
   }
 
   // Drops every watch and mark, for a topology that starts afresh.
   void forgetPorts() {
     watches_.reset();
+    watchAt_ = nullptr;
+    watchCount_ = 0;
     firstMarkCount_ = 0;
     changedPorts_.clear();
   }
@@ -88,15 +88,20 @@ class PeerTopology : public Kel::Component {
 
   // Room for every port that the peer knows, with the watches kept.
   template <class Entry>
-  Watches<Entry>* watchesGrown() {
+  void watchesGrown() {
     auto grown = std::make_unique<Watches<Entry>>(this, peer_.portCount());
-    if (auto const* const old = static_cast<Watches<Entry> const*>(watches_.get())) {
-      for (std::size_t port = 0; port < old->size; ++port) {
-        grown->at[port].notifierIs(old->at[port].notifier());
-      }
+    for (Port port = 0; port < watchCount_; ++port) {
+      grown->at[port].notifierIs(watchAt<Entry>()[port].notifier());
     }
+    watchAt_ = grown->at.get();
+    watchCount_ = static_cast<Port>(grown->size);
     watches_ = std::move(grown);
-    return static_cast<Watches<Entry>*>(watches_.get());
+  }
+
+  // The watches' array, kept at hand so that finding a port's watch reads no other block.
+  template <class Entry>
+  Watch<Entry>* watchAt() const {
+    return static_cast<Watch<Entry>*>(watchAt_);
   }
 
   // Most reports have a port or two: their marks stay in place, and only the ports after them need
@@ -107,6 +112,8 @@ class PeerTopology : public Kel::Component {
   bool isChanged_ = false;
   U8 firstMarkCount_ = 0;
   std::array<Port, marksInPlace> firstMarks_{};
+  Port watchCount_ = 0;
+  void* watchAt_ = nullptr;
   std::unique_ptr<WatchesBase> watches_;
   std::vector<Port> changedPorts_;
 };
