@@ -40,8 +40,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // What the topology keeps of one port: in how many of its VLANs the port is, and whether the
   // port's watch follows the entry that the configuration holds for it now.
   struct PortRecord {
-    U16 vlans = 0;
-    bool isEntryWatched = false;
+    U16 vlans : 15 = 0;  // A topology has fewer VLANs than this holds.
+    bool isEntryWatched : 1 = false;
   };
 
   PortRecord& portRecord(Port port) {
