@@ -37,9 +37,9 @@ class PeerTopology : public Kel::Component {
   }
 
   // From now on a change of the entry marks the port. The entry may be none; all the entries of a
-  // topology must be of one type.
+  // topology must be of one type. Inlined, as every report of a port runs it.
   template <class Entry>
-  void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
+  [[gnu::always_inline]] void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
     if (port >= watchCount_) {
       if (!entry) return;
       watchesGrown<Entry>();
@@ -86,9 +86,10 @@ class PeerTopology : public Kel::Component {
     std::unique_ptr<Watch<Entry>[]> at;
   };
 
-  // Room for every port that the peer knows, with the watches kept.
+  // Room for every port that the peer knows, with the watches kept. Out of line, so that watching
+  // stays short.
   template <class Entry>
-  void watchesGrown() {
+  [[gnu::noinline]] void watchesGrown() {
     auto grown = std::make_unique<Watches<Entry>>(this, peer_.portCount());
     for (Port port = 0; port < watchCount_; ++port) {
       grown->at[port].notifierIs(watchAt<Entry>()[port].notifier());
