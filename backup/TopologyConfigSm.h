@@ -74,6 +74,11 @@ class TopologyConfigSm : public Kel::StateMachine {
     Kel::Input<KelDelayTimer> delayTimer{this, Kel::activityManager()->clock()};
 
    private:
+    // It reacts to none of the entry's attributes, so it stays out of the entry's notifiees: a
+    // write of the port's state then visits only those that follow it.
+    void link() override {}
+    void unlink() override {}
+
     bool admitted_ = false;
   };
 

@@ -6,6 +6,7 @@ namespace Host {
 
 using Bridging::VlanId;
 using Bridging::Topology::TopoConfig;
+using Bridging::Topology::TopoPortConfig;
 using Bridging::Topology::TopoPortStatus;
 using Bridging::Topology::TopoStatus;
 
@@ -25,9 +26,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
   void recheck() { isChecked_ = false; }
 
   void vlansOnPortInc(Port port, int step) {
-    if (port >= vlansOnPort_.size()) vlansOnPort_.resize(peer_.portCount());
     bool const wasMember = isMember(port);
-    vlansOnPort_[port] += step;
+    portRecord(port).vlans += step;
     // Without a report there is nothing to change: the one that comes marks every member.
     if (isMember(port) != wasMember && status_) markPort(port);
   }
@@ -38,21 +38,46 @@ class ForwardingPeer::Topology final : public PeerTopology {
     void onTopoPortConfig() override { owner().markAllPorts(); }
   };
 
-  bool isMember(Port port) const { return port < vlansOnPort_.size() && vlansOnPort_[port] > 0; }
+  // What the topology keeps of one port: in how many of its VLANs the port is, and whether the
+  // port's watch follows the entry that the configuration holds for it now.
+  struct PortRecord {
+    U16 vlans : 15 = 0;  // A topology has fewer VLANs than this holds.
+    bool isEntryWatched : 1 = false;
+  };
+
+  PortRecord& portRecord(Port port) {
+    if (port >= ports_.size()) ports_.resize(peer_.portCount());
+    return ports_[port];
+  }
+
+  bool isMember(Port port) const { return port < ports_.size() && ports_[port].vlans > 0; }
 
   // The entry of a port that is no member has no report to follow it: the port was marked when it
   // stopped being one, and its report goes then.
   void markEntry(Quarn::IntfId const& intf) {
-    if (intf == answered_) return markPort(answeredPort_);
-    Port const port = peer_.portOf(intf.stringValue());
-    if (isMember(port)) markPort(port);
+    bool const isAnswer = intf == answered_;
+    Port const port = isAnswer ? answeredPort_ : peer_.portOf(intf.stringValue());
+    if (port < ports_.size()) ports_[port].isEntryWatched = false;
+    if (isAnswer || isMember(port)) markPort(port);
   }
 
   void markAllPorts() {
-    for (Port port = 0; port < vlansOnPort_.size(); ++port) {
+    for (Port port = 0; port < ports_.size(); ++port) {
+      ports_[port].isEntryWatched = false;
       if (isMember(port)) markPort(port);
     }
     if (status_) markPorts(status_->topoPortStatus());
+  }
+
+  // The port's entry, from then on watched. Only a change of the configuration's entries, which
+  // marks the port, leaves the watch behind.
+  Kel::Ptr<TopoPortConfig const> watchedEntryOf(Port port, Quarn::IntfId const& intf) {
+    PortRecord& record = ports_[port];
+    if (record.isEntryWatched) return watchedEntry<TopoPortConfig>(port);
+    Kel::Ptr<TopoPortConfig const> entry = config_.notifier()->topoPortConfig(intf);
+    watchPort(port, entry);
+    record.isEntryWatched = true;
+    return entry;
   }
 
   // Entries are only ever replaced, never changed, so what the last look-up found holds until the
@@ -71,6 +96,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
     if (isRight && config == config_.notifier() && status == status_) return true;
 
     forgetPorts();
+    for (PortRecord& record : ports_) record.isEntryWatched = false;
     config_.notifierIs(config);
     if (!config && vlans_ == 0) peer_.topologies_.take(name_);
     if (!isRight) {
@@ -84,14 +110,14 @@ class ForwardingPeer::Topology final : public PeerTopology {
 
   void reportPort(Port port, Kel::Name const& name) override {
     Quarn::IntfId const intf(name);
-    TopoConfig const& config = *config_.notifier();
-    auto const entry = isMember(port) ? config.topoPortConfig(intf) : nullptr;
-    watchPort(port, entry);
     if (!isMember(port)) {
+      watchPort<TopoPortConfig>(port, nullptr);
+      if (port < ports_.size()) ports_[port].isEntryWatched = false;
       status_->topoPortStatusDel(intf);
       return;
     }
-    auto const state = entry ? entry->state() : config.defaultState();
+    auto const entry = watchedEntryOf(port, intf);
+    auto const state = entry ? entry->state() : config_.notifier()->defaultState();
     if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
     auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
     report->stateIs(state);
@@ -103,15 +129,16 @@ class ForwardingPeer::Topology final : public PeerTopology {
     answered_ = {};
   }
 
+  // What every report reads comes first, next to the marks.
+  Kel::Ptr<TopoStatus> status_;
+  bool isChecked_ = false;
+  int vlans_ = 0;
+  std::vector<PortRecord> ports_;
   ForwardingPeer& peer_;
   Kel::Name name_;
   Kel::Input<KelTopoConfig> config_{this};
-  Kel::Ptr<TopoStatus> status_;
   Quarn::IntfId answered_;  // The port whose new report is being written, and its number.
   Port answeredPort_ = 0;
-  int vlans_ = 0;
-  bool isChecked_ = false;
-  std::vector<U16> vlansOnPort_;
 };
 
 ForwardingPeer::ForwardingPeer(Kel::Ptr<Bridging::Config const> const& bridging,

@@ -5,11 +5,13 @@
 namespace Host {
 
 Peer::Port Peer::portOf(Kel::Name const& name) {
-  if (Port const* const known = ports_.find(name)) return *known;
+  Port& recent = recentPorts_[name.hash() % recentSlots];
+  if (recent < portNames_.size() && portNames_[recent] == name) return recent;
+  if (Port const* const known = ports_.find(name)) return recent = *known;
   auto const port = static_cast<Port>(portNames_.size());
   portNames_.push_back(name);
   ports_.insert(name, port);
-  return port;
+  return recent = port;
 }
 
 void Peer::schedule(PeerTopology* topology) {
@@ -34,10 +36,14 @@ void Peer::spareMarksAre(std::vector<Port> marks) {
 
 // Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  for (auto& topology : std::exchange(due_, {})) {
+  std::vector<Kel::Ptr<PeerTopology>> due = std::exchange(due_, {});
+  for (auto& topology : due) {
     topology->report();
     topology = nullptr;
   }
+  if (!due_.empty()) return;
+  due.clear();
+  due_ = std::move(due);  // Its room serves the next pass.
 }
 
 }  // namespace Host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/kel/ActivityManager.h"
@@ -31,8 +32,13 @@ class Peer : public Kel::Component {
   std::vector<Port> spareMarks();
   void spareMarksAre(std::vector<Port> marks);
 
+  // The port last looked up under each hash slot: a change touches one port or two of many
+  // topologies, and so asks for the same few names again and again.
+  static constexpr std::size_t recentSlots = 64;
+
   Kel::HashMap<Kel::Name, Port> ports_;
   std::vector<Kel::Name> portNames_;
+  std::array<Port, recentSlots> recentPorts_{};
   std::vector<Kel::Ptr<PeerTopology>> due_;
   std::vector<std::vector<Port>> spareMarks_;
   Kel::Input<Kel::Timer<&Peer::handlePass>> timer_{this, Kel::activityManager()->clock()};

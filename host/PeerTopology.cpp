@@ -7,13 +7,17 @@ void PeerTopology::markChanged() {
 }
 
 void PeerTopology::markPort(Port port) {
-  // Room for every port from the start, so that a topology that changes at many ports does not
-  // grow its list step by step.
-  if (changedPorts_.capacity() == 0) {
-    changedPorts_ = peer_.spareMarks();
-    changedPorts_.reserve(peer_.portCount());
+  if (firstMarkCount_ < marksInPlace) {
+    firstMarks_[firstMarkCount_++] = port;
+  } else {
+    // Room for every port at once, so that a topology that changes at many ports does not grow
+    // its list step by step.
+    if (changedPorts_.capacity() == 0) {
+      changedPorts_ = peer_.spareMarks();
+      changedPorts_.reserve(peer_.portCount());
+    }
+    changedPorts_.push_back(port);
   }
-  changedPorts_.push_back(port);
   markChanged();
 }
 
@@ -21,8 +25,13 @@ void PeerTopology::markPort(Port port) {
 void PeerTopology::report() {
   isChanged_ = false;
   bool const isReported = reportTopology();
+  auto const firstPorts = firstMarks_;
+  std::size_t const firstCount = std::exchange(firstMarkCount_, 0);
   std::vector<Port> ports = std::exchange(changedPorts_, {});
   if (isReported) {
+    for (std::size_t mark = 0; mark < firstCount; ++mark) {
+      reportPort(firstPorts[mark], peer_.nameOf(firstPorts[mark]));
+    }
     for (Port const port : ports) reportPort(port, peer_.nameOf(port));
   }
   peer_.spareMarksAre(std::move(ports));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -36,20 +37,28 @@ class PeerTopology : public Kel::Component {
   }
 
   // From now on a change of the entry marks the port. The entry may be none; all the entries of a
-  // topology must be of one type.
+  // topology must be of one type. Inlined, as every report of a port runs it.
   template <class Entry>
-  void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
-    auto* watches = static_cast<Watches<Entry>*>(watches_.get());
-    if (!watches || port >= watches->size) {
+  [[gnu::always_inline]] void watchPort(Port port, Kel::Ptr<Entry const> const& entry) {
+    if (port >= watchCount_) {
       if (!entry) return;
-      watches = watchesGrown<Entry>();
+      watchesGrown<Entry>();
     }
-    watches->at[port].watch(entry);
+    watchAt<Entry>()[port].watch(entry);
+  }
+
+  // The entry that the port's watch follows, if any.
+  template <class Entry>
+  Kel::Ptr<Entry const> watchedEntry(Port port) const {
+    return port < watchCount_ ? watchAt<Entry>()[port].notifier() : nullptr;
   }
 
   // Drops every watch and mark, for a topology that starts afresh.
   void forgetPorts() {
     watches_.reset();
+    watchAt_ = nullptr;
+    watchCount_ = 0;
+    firstMarkCount_ = 0;
     changedPorts_.clear();
   }
 
@@ -65,8 +74,7 @@ class PeerTopology : public Kel::Component {
 
     // A watch's port is its place among the topology's watches.
     void onAttribute(Kel::AttributeId) override {
-      auto const& watches = *static_cast<Watches<Entry> const*>(this->owner().watches_.get());
-      this->owner().markPort(static_cast<Port>(this - watches.at.get()));
+      this->owner().markPort(static_cast<Port>(this - this->owner().template watchAt<Entry>()));
     }
   };
 
@@ -85,23 +93,37 @@ class PeerTopology : public Kel::Component {
     std::unique_ptr<Watch<Entry>[]> at;
   };
 
-  // Room for every port that the peer knows, with the watches kept.
+  // Room for every port that the peer knows, with the watches kept. Out of line, so that watching
+  // stays short.
   template <class Entry>
-  Watches<Entry>* watchesGrown() {
+  [[gnu::noinline]] void watchesGrown() {
     auto grown = std::make_unique<Watches<Entry>>(this, peer_.portCount());
-    if (auto const* const old = static_cast<Watches<Entry> const*>(watches_.get())) {
-      for (std::size_t port = 0; port < old->size; ++port) {
-        grown->at[port].watch(old->at[port].notifier());
-      }
+    for (Port port = 0; port < watchCount_; ++port) {
+      grown->at[port].watch(watchAt<Entry>()[port].notifier());
     }
+    watchAt_ = grown->at.get();
+    watchCount_ = static_cast<Port>(grown->size);
     watches_ = std::move(grown);
-    return static_cast<Watches<Entry>*>(watches_.get());
   }
+
+  // The watches' array, kept at hand so that finding a port's watch reads no other block.
+  template <class Entry>
+  Watch<Entry>* watchAt() const {
+    return static_cast<Watch<Entry>*>(watchAt_);
+  }
+
+  // Most reports have a port or two: their marks stay in place, and only the ports after them need
+  // a list.
+  static constexpr std::size_t marksInPlace = 2;
 
   Peer& peer_;
   bool isChanged_ = false;
-  std::vector<Port> changedPorts_;
+  U8 firstMarkCount_ = 0;
+  std::array<Port, marksInPlace> firstMarks_{};
+  Port watchCount_ = 0;
+  void* watchAt_ = nullptr;
   std::unique_ptr<WatchesBase> watches_;
+  std::vector<Port> changedPorts_;
 };
 
 }  // namespace Host
