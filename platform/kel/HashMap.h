@@ -78,7 +78,6 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     if (gap == capacity() - 1) rebuild(shape_.bucketBits, shape_.tailBits + 1);
     for (; gap > place; --gap) slots_[gap].moveFrom(slots_[gap - 1]);
     slots_[place].fill(rank, std::move(key), std::move(value));
-    shape_.first = std::min(shape_.first, place);
     ++shape_.size;
     return true;
   }
@@ -97,11 +96,11 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     for (; slots_[gap + 1].isFilled() && bucketOf(slots_[gap + 1].rank()) <= gap; ++gap) {
       slots_[gap].moveFrom(slots_[gap + 1]);
     }
-    shape_.first = filledFrom(shape_.first);
     return value;
   }
 
-  Walk<HashMap> begin() const { return {*this, shape_.first}; }
+  // The first entry is looked for, not kept: a walk reads that far anyway.
+  Walk<HashMap> begin() const { return {*this, slots_ ? filledFrom(0) : nowhere}; }
 
   // A walk from the key's entry or, if it is absent, from the entry that would follow it.
   Walk<HashMap> startAtHash(Key const& key) const {
@@ -209,7 +208,6 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // vacant and ends every search; but a lone entry, as a map of one often has, is all its table.
   struct Shape {
     U32 size = 0;
-    Place first = nowhere;
     U8 bucketBits = 0;
     U8 tailBits = 0;
     bool isLone = false;
@@ -335,13 +333,12 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     shape_.bucketBits = static_cast<U8>(bucketBits);
     shape_.tailBits = static_cast<U8>(tailBits);
     shape_.isLone = false;
-    shape_.first = filledFrom(0);
   }
 
   void fillLone(U32 rank, Key&& key, Value&& value) {
     slots_ = static_cast<Slot*>(Pool::instance().allocate(sizeof(Slot)));
     std::construct_at(slots_)->fill(rank, std::move(key), std::move(value));
-    shape_ = {.size = 1, .first = 0, .isLone = true};
+    shape_ = {.size = 1, .isLone = true};
   }
 
   static void release(Slot* slots, U32 capacity) {
