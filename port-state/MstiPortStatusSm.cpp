@@ -17,10 +17,14 @@ MstiPortStatusSm::MstiPortStatusSm(Kel::Activity activity, Kel::String8 name,
                                    MstiStatusSm* mstiStatusSm)
     : StateMachine(std::move(activity)),
       mstiPortStatus_(this, std::move(mstiPortStatus)),
-      topoPortConfig_(std::move(topoPortConfig)),
-      mstiStatusSm_(mstiStatusSm) {
+      topoPortConfig_(std::move(topoPortConfig)) {
+  ownerMachineIs(mstiStatusSm);
   KEL_ASSERT(name == this->name());
   handleInitialized();
+}
+
+MstiStatusSm* MstiPortStatusSm::mstiStatusSm() const {
+  return static_cast<MstiStatusSm*>(ownerMachine());
 }
 
 void MstiPortStatusSm::handleInitialized() {

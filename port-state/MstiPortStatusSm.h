@@ -42,7 +42,9 @@ class MstiPortStatusSm : public Kel::StateMachine {
   KEL_DERIVED(name);
   KEL_INPUT(KelMstiPortStatus, mstiPortStatus);
   KEL_READONLY(Kel::Ptr<Bridging::Topology::TopoPortConfig>, topoPortConfig);
-  KEL_READONLY(MstiStatusSm*, mstiStatusSm);
+  // The owner, kept as the machine's owner: there is one of these for every port.
+  MstiStatusSm* mstiStatusSm() const;
+  KEL_DERIVED(mstiStatusSm);
 
  private:
   void doSyncWith(MstiPortStatus const* status);

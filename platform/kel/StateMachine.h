@@ -28,10 +28,15 @@ class StateMachine : public Component {
 
   bool initialized() const { return initialized_; }
   virtual void initializedIs(bool initialized) { initialized_ = initialized; }
+
+  // The machine that made this one and keeps it, if it says so; it is held, too, while a handler
+  // of this one runs. Its switches are not passed on: it switches its children itself.
+  StateMachine* ownerMachine() const { return static_cast<StateMachine*>(ownerComponent()); }
   KEL_DETAIL_SILENT(initialized, KEL_DETAIL_AS_VALUE(initialized));
 
  protected:
   explicit StateMachine(Activity activity = noActivity) { kelFwkActivityIs(std::move(activity)); }
+  void ownerMachineIs(StateMachine* owner) { owner_ = owner; }
   ~StateMachine() override;
 };
 
