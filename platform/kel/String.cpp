@@ -58,6 +58,8 @@ class String::Table {
   static inline std::size_t size_ = 0;
 };
 
+constinit String::Head String::vacant_{0, 0, ~U32{0}};
+
 String::String(std::string_view text) : shared_(text.empty() ? nullptr : Table::acquire(text)) {}
 
 void String::release(Head* shared) noexcept { Table::remove(static_cast<Shared*>(shared)); }

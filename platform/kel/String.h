@@ -67,7 +67,8 @@ class String {
 
   static void release(Head* shared) noexcept;
 
-  static inline constinit Head vacant_{0, 0, ~U32{0}};
+  // One for the process, defined in one library: a copy per library would tell vacant slots apart.
+  static Head vacant_;
 
   Head* shared_ = nullptr;
 };
