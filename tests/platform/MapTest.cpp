@@ -222,6 +222,65 @@ TEST(HashMapTest, ALargeCopyIsEqualAndIndependent) {
   EXPECT_EQ(keysOf(map), keys);
 }
 
+// A map of one keeps its entry as its whole table; keys of the highest rank (all ones, and the one
+// whose reversed bits are one short of that) still sort, and a walk follows the map as it grows
+// from one entry to many and shrinks back.
+TEST(HashMapTest, ALoneEntryGrowsIntoATableAndBackUnderAWalk) {
+  Kel::HashMap<U32, int> map;
+  EXPECT_FALSE(map.begin());
+  EXPECT_FALSE(map.startAtHash(~0U));
+  EXPECT_EQ(map.take(~0U), std::nullopt);
+  map.insert(~0U, 1);
+  EXPECT_FALSE(map.insertIfAbsent(~0U, 2));
+  EXPECT_EQ(map.valueOf(~0U), 1);
+  EXPECT_FALSE(map.contains(0x7fffffff));
+  EXPECT_EQ(map.startAtHash(0x7fffffff)->key, ~0U);
+  map.insert(0x7fffffff, 2);
+  EXPECT_THAT(keysOf(map), ElementsAre(0x7fffffff, ~0U));
+  EXPECT_EQ(map.take(~0U), 1);
+  EXPECT_EQ(map.take(0x7fffffff), 2);
+  EXPECT_TRUE(map.empty());
+
+  map.insert(0, 0);
+  std::vector<U32> visited;
+  for (auto const& entry : map) {
+    visited.push_back(entry.key);
+    if (entry.key == 0) {
+      for (U32 key = 1; key <= 40; ++key) map.insert(key, int(key));
+    }
+  }
+  EXPECT_EQ(visited, keysOf(map));
+  EXPECT_EQ(visited.size(), 41);
+
+  U32 const last = visited.back();
+  visited.clear();
+  for (auto const& entry : map) {
+    visited.push_back(entry.key);
+    for (U32 key = 0; key <= 40; ++key) {
+      if (key != last) map.take(key);
+    }
+  }
+  EXPECT_THAT(visited, ElementsAre(0, last));
+  EXPECT_THAT(keysOf(map), ElementsAre(last));
+}
+
+TEST(HashMapTest, TheEmptyStringIsALoneEntryLikeAnyOther) {
+  Kel::HashMap<Kel::String, int> map;
+  map.insert("", 1);
+  EXPECT_EQ(map.valueOf(""), 1);
+  EXPECT_FALSE(map.contains("a"));
+  EXPECT_FALSE(map.insertIfAbsent("", 2));
+  std::vector<std::string> visited;
+  for (auto const& entry : map) {
+    visited.emplace_back(entry.key.view());
+    if (entry.key.empty()) map.insert("a", 2);
+  }
+  EXPECT_THAT(visited, ElementsAre("", "a"));
+  EXPECT_EQ(map.take(""), 1);
+  EXPECT_EQ(map.take("a"), 2);
+  EXPECT_FALSE(map.begin());
+}
+
 TEST(HashMapTest, AWalkSurvivesAValueWhoseDestructorChangesTheMap) {
   struct Value : Kel::PtrInterface {
     explicit Value(std::function<void()> atEnd) : atEnd(std::move(atEnd)) {}

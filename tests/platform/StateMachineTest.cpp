@@ -148,6 +148,97 @@ TEST_F(StateMachineTest, AnActivityQueuesNotificationsAndMergesTheirKeys) {
   Kel::activityManager()->runFor(0);
 }
 
+// Notes what its port reactors hear, as they hear it.
+class Watcher : public Kel::StateMachine {
+ public:
+  KEL_TYPE(Watcher, Kel::StateMachine);
+  explicit Watcher(Kel::Activity activity) : StateMachine(std::move(activity)) {}
+
+  struct KelPort : Kel::Reactor<Watcher, Bridging::SwitchIntfConfig const> {
+    void onSwitchportModeAndNativeVlan() override { owner().events.emplace_back("changed"); }
+    void onFirstBound() override { owner().events.emplace_back("bound"); }
+  };
+
+  KEL_MIRROR(Quarn::IntfId, KelPort, port);
+  std::vector<std::string> events;
+};
+
+KEL_DEFINE_TYPE(Watcher);
+
+// A reactor that a mirror makes takes its machine's switch, mark and queueing, whichever of them
+// the machine has when the reactor comes.
+TEST_F(StateMachineTest, AReactorMadeLateTakesItsMachinesSwitchMarkAndQueueing) {
+  struct Case {
+    char const* name;
+    void (*prepare)(Watcher&);
+    std::vector<std::string> whenMade, whenChanged, afterTheLoop;
+  };
+  Case const cases[] = {
+      {"as made", [](Watcher&) {}, {"bound"}, {"changed"}, {}},
+      {"switched off", [](Watcher& w) { w.hasNotificationActiveIs(false); }, {"bound"}, {}, {}},
+      {"marked", [](Watcher& w) { w.kelDoZombieReactors(true); }, {}, {}, {}},
+      {"queued",
+       [](Watcher& w) { w.kelFwkActivityIs(Kel::make<Kel::ActivityConfig>()); },
+       {"bound"},
+       {},
+       {"changed"}},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto const watcher = Kel::make<Watcher>(Kel::noActivity);
+    c.prepare(*watcher);
+    auto const entry = Kel::make<Bridging::SwitchIntfConfig>(eth1);
+    watcher->portIs(eth1, entry);
+    EXPECT_EQ(std::exchange(watcher->events, {}), c.whenMade);
+    entry->switchportModeAndNativeVlanIs({Bridging::SwitchportMode::trunk});
+    EXPECT_EQ(std::exchange(watcher->events, {}), c.whenChanged);
+    Kel::activityManager()->runFor(0);
+    EXPECT_EQ(std::exchange(watcher->events, {}), c.afterTheLoop);
+    watcher->kelDoZombieReactors(false);
+    watcher->portDel(eth1);
+  }
+}
+
+// The few machines with an activity keep it aside: it goes with the machine, or when taken away.
+TEST_F(StateMachineTest, AnActivityGoesWithItsMachineOrWhenTakenAway) {
+  struct NotedActivity : Kel::ActivityConfig {
+    explicit NotedActivity(bool& gone) : gone(gone) {}
+    ~NotedActivity() override { gone = true; }
+    bool& gone;
+  };
+  bool gone = false;
+  Kel::Activity activity = Kel::make<NotedActivity>(gone);
+  auto const vlan = config->vlanConfigIs(VlanId(7));
+  auto const leaf = machine->leafIs(activity, vlan);
+  machine->kelFwkActivityIs(activity);
+  EXPECT_EQ(leaf->kelFwkActivity(), activity);
+  EXPECT_EQ(machine->leafIs(Kel::noActivity, vlan), leaf);
+  EXPECT_EQ(leaf->kelFwkActivity(), nullptr);
+  EXPECT_EQ(machine->kelFwkActivity(), activity);
+
+  machine->takeEvents();
+  machine->kelFwkActivityIs(Kel::noActivity);
+  config->vlanConfigIs(VlanId(8));
+  EXPECT_THAT(machine->takeEvents(), ElementsAre("vlan 8"));
+
+  machine->leafIs(activity, config->vlanConfigIs(VlanId(9)));
+  machine->leafDel(VlanId(9));
+  activity = nullptr;
+  EXPECT_TRUE(gone);
+}
+
+// One word links an owner to its first part and a part to the next: a part may own no parts.
+TEST(ComponentDeathTest, APartThatOwnsPartsIsRefused) {
+  struct Piece : Kel::Component {
+    void attach(Component& owner) { attachTo(&owner); }
+  };
+  Piece owner, part, partOfPart, hasPart, itsPart;
+  part.attach(owner);
+  itsPart.attach(hasPart);
+  EXPECT_DEATH(partOfPart.attach(part), "assertion failed");
+  EXPECT_DEATH(hasPart.attach(owner), "assertion failed");
+}
+
 TEST_F(StateMachineTest, IsReachableByName) {
   Kel::GenericIf const generic(
       Kel::KelType::find("StateMachineTest::Parent")->newInstance({{"config", config}}));
