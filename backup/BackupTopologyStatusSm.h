@@ -50,6 +50,8 @@ class BackupTopologyStatusSm : public Kel::StateMachine {
   // frame that fails or by a port that blocks for a moment, goes on where it was.
   class KelTopoPortStatusWatcher
       : public Kel::Reactor<BackupTopologyStatusSm, Bridging::Topology::TopoPortStatus const> {
+    KEL_OWNS_PARTS
+
    public:
     Quarn::IntfId intfId() const { return notifier() ? notifier()->intfId() : Quarn::IntfId(); }
 

@@ -63,6 +63,8 @@ class TopologyConfigSm : public Kel::StateMachine {
   // port that leaves is simply no longer admitted, as its watcher goes with it.
   struct KelTopoPortConfigWatcher
       : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoPortConfig const> {
+    KEL_OWNS_PARTS
+
     void handleInitialized();
     void handleDelayTimer() { admit(); }
     void admit();

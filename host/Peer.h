@@ -13,6 +13,8 @@ class PeerTopology;
 // Base of the stand-ins for the agent's peers. A peer only takes note while it is notified, and
 // reports on a later pass of the loop, one changed topology at a time.
 class Peer : public Kel::Component {
+  KEL_OWNS_PARTS
+
  public:
   // Ports are numbered as they are first seen, so that what is kept per port fits in arrays.
   using Port = U32;

@@ -12,6 +12,8 @@ namespace Host {
 // What a peer keeps of one topology: which of its ports have changed since its last report, and a
 // watch on each port's configuration entry. Reporting a port that has not changed must be harmless.
 class PeerTopology : public Kel::Component {
+  KEL_OWNS_PARTS
+
  public:
   using Port = Peer::Port;
 

@@ -11,6 +11,8 @@ namespace Host {
 // Takes an agent through the boot stages that it enlisted for, each on the pass after the one
 // before it is complete, and prints the completions. Must not outlive the agent.
 class StageDriver : public Kel::Component {
+  KEL_OWNS_PARTS
+
  public:
   StageDriver(Kel::Ptr<Stage::AgentConfig const> const& config, AgentBase::CAgent& agent,
               std::ostream& out);

@@ -14,6 +14,8 @@ class StpStatusSm;
 // and hands to the four machines that act on port modes. An input that leaves the directory, or
 // gives its name to another object, takes back the modes that it merged.
 class StpPortModeConfigDirReactor : public Kel::Dir::NotifieeConst {
+  KEL_OWNS_PARTS
+
  public:
   KEL_TYPE(StpPortModeConfigDirReactor, Kel::Component);
   KEL_BUILT_FROM(notifier, stpStatusSm, brTopoStatusSm, brTopoStatusConfigSm, brTopoConfigSm);

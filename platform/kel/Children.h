@@ -21,6 +21,8 @@ class Children final : public Component, public OwnedMap<Key, T> {
   void tearDown() override {
     for (auto const& [key, child] : this->map()) this->take(key);
   }
+
+  KEL_PART_LINK
 };
 
 // A single owned object, treated as `Children` treats each of its own.
@@ -59,6 +61,8 @@ class Child final : public Component {
   void tearDown() override { take(); }
 
   Ptr<T> child_;
+
+  KEL_PART_LINK
 };
 
 }  // namespace Kel

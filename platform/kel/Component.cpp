@@ -7,7 +7,7 @@ namespace Kel {
 void Component::hasNotificationActiveIs(bool active) {
   if (active == active_) return;
   active_ = active;
-  for (Component* part = firstPart(); part; part = part->link_) {
+  for (Component* part = firstPart(); part; part = *part->nextPartLink()) {
     part->hasNotificationActiveIs(active);
   }
 }
@@ -15,28 +15,27 @@ void Component::hasNotificationActiveIs(bool active) {
 void Component::kelDoZombieReactors(bool marked) {
   if (marked == marked_) return;
   marked_ = marked;
-  for (Component* part = firstPart(); part; part = part->link_) {
+  for (Component* part = firstPart(); part; part = *part->nextPartLink()) {
     part->kelDoZombieReactors(marked);
   }
 }
 
 void Component::isQueuedIs(bool queued) {
   queued_ = queued;
-  for (Component* part = firstPart(); part; part = part->link_) part->isQueuedIs(queued);
+  for (Component* part = firstPart(); part; part = *part->nextPartLink()) part->isQueuedIs(queued);
 }
 
 void Component::tearDown() {
   kelDoZombieReactors(true);
-  for (Component* part = firstPart(); part; part = part->link_) part->tearDown();
+  for (Component* part = firstPart(); part; part = *part->nextPartLink()) part->tearDown();
 }
 
 void Component::attachTo(Component* owner) {
-  KEL_ASSERT(!owner->isPart_ && !firstPart());
+  Component** link = owner->firstPartLink();
+  KEL_ASSERT(link && nextPartLink());
   owner_ = owner;
   queued_ = owner->queued_;
-  isPart_ = true;
-  Component** link = &owner->link_;
-  while (*link) link = &(*link)->link_;
+  while (*link) link = (*link)->nextPartLink();
   *link = this;
 }
 

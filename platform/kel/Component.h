@@ -37,8 +37,9 @@ class Component : public PtrInterface {
  protected:
   Component* ownerComponent() const { return owner_; }
 
-  // Makes this the owner's last part. Parts live exactly as long as their owner; a part has no
-  // parts of its own, and an owner is no part.
+  // Makes this the owner's last part. Parts live exactly as long as their owner. A part keeps the
+  // link to the next one (KEL_PART_LINK) and an owner the link to the first (KEL_OWNS_PARTS, which
+  // a machine has): a watch, which is neither, carries no link at all.
   void attachTo(Component* owner);
 
   // For a component that serves an owner without being one of its members.
@@ -63,18 +64,39 @@ class Component : public PtrInterface {
   bool active_ : 1 = true;
   bool marked_ : 1 = false;
   bool queued_ : 1 = false;
-  bool registered_ : 1 = false;   // Of a notifiee.
-  bool hasPending_ : 1 = false;   // Of a notifiee.
-  bool initialized_ : 1 = false;  // Of a machine.
-  bool hasActivity_ : 1 = false;  // Of a machine.
-  bool isPart_ : 1 = false;
+  bool registered_ : 1 = false;     // Of a notifiee.
+  bool hasPending_ : 1 = false;     // Of a notifiee.
+  bool initialized_ : 1 = false;    // Of a machine.
+  bool hasActivity_ : 1 = false;    // Of a machine.
   AttributeId attributeLimit_ = 0;  // Of a notifiee.
   Component* owner_ = nullptr;
-  // An owner's first part, or a part's next sibling: no component is both part and owner, so one
-  // word serves, and a watch, which is neither, carries no more than it needs.
-  Component* link_ = nullptr;
 
-  Component* firstPart() const { return isPart_ ? nullptr : link_; }
+  // Where the first part is kept, and where a part keeps the next one; none for what keeps none.
+  virtual Component** firstPartLink() { return nullptr; }
+  virtual Component** nextPartLink() { return nullptr; }
+
+  Component* firstPart() {
+    Component** const first = firstPartLink();
+    return first ? *first : nullptr;
+  }
 };
 
 }  // namespace Kel
+
+// In a component that owns parts: where it keeps the first one. A machine has it already.
+#define KEL_OWNS_PARTS                                                   \
+ private:                                                                \
+  ::Kel::Component* kelFirstPart_ = nullptr;                             \
+  ::Kel::Component** firstPartLink() override { return &kelFirstPart_; } \
+                                                                         \
+ public:
+
+// In a component that is a part: where it keeps the next part of its owner.
+#define KEL_PART_LINK                                                  \
+ private:                                                              \
+  ::Kel::Component* kelNextPart_ = nullptr;                            \
+  ::Kel::Component** nextPartLink() override { return &kelNextPart_; } \
+                                                                       \
+ public:
+
+namespace Kel {}  // namespace Kel

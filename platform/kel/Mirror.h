@@ -72,6 +72,8 @@ class Mirror final : public Component {
 
   void tearDown() override { reactors_ = Reactors(); }
 
+  KEL_PART_LINK
+
   Reactors reactors_;
 };
 

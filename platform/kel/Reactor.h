@@ -54,6 +54,8 @@ class Input final : public R {
     this->notifierIs(nullptr);
     return notifier;
   }
+
+  KEL_PART_LINK
 };
 
 }  // namespace Kel

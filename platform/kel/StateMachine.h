@@ -18,6 +18,8 @@ inline constexpr std::nullptr_t noActivity = nullptr;
 // reference goes, its reactors are marked for deletion and its children deleted in declaration
 // order, all before its destructor runs.
 class StateMachine : public Component {
+  KEL_OWNS_PARTS
+
  public:
   KEL_TYPE(StateMachine, Component);
 

@@ -11,6 +11,8 @@ using Bridging::VlanId;
 // Answers each new port of a topology inside the report's write, as the agent does, with an entry
 // in another state than the topology's default one.
 class Answerer : public Kel::Component {
+  KEL_OWNS_PARTS
+
  public:
   Answerer(Kel::Ptr<TopoStatus const> status, Kel::Ptr<TopoConfig> config)
       : status_(this, std::move(status)), config_(std::move(config)) {}

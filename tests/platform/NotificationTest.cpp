@@ -234,6 +234,8 @@ class Machine : public Kel::StateMachine {
   };
 
   struct KelEntry : Kel::Reactor<Machine, VlanConfig const> {
+    KEL_OWNS_PARTS
+
     void handleTimer() { owner().act(); }
     void onAdminState() override { owner().act(); }
     void onIntf(IntfId) override { timer.timeMinIs(Kel::now()); }

@@ -54,6 +54,8 @@ class Parent : public Kel::StateMachine {
   };
 
   struct KelPort : Kel::Reactor<Parent, Bridging::SwitchIntfConfig const> {
+    KEL_OWNS_PARTS
+
     void handleTimer() { owner().note("settled"); }
     void onSwitchportModeAndNativeVlan() override { timer.timeMinIs(Kel::now() + 1); }
     void onFirstBound() override { owner().note("bound"); }
