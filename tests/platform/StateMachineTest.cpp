@@ -230,15 +230,38 @@ TEST_F(StateMachineTest, AnActivityGoesWithItsMachineOrWhenTakenAway) {
 }
 
 // One word links an owner to its first part and a part to the next: a part may own no parts.
-TEST(ComponentDeathTest, APartThatOwnsPartsIsRefused) {
-  struct Piece : Kel::Component {
+// An owner keeps the link to its first part and a part the link to the next: what keeps neither
+// link can be neither, and a part may own parts of its own, which then follow it.
+TEST(ComponentDeathTest, OnlyWhatKeepsTheLinksOwnsOrIsAPart) {
+  struct Owner : Kel::Component {
+    KEL_OWNS_PARTS
+  };
+  struct Part : Kel::Component {
+    KEL_PART_LINK
     void attach(Component& owner) { attachTo(&owner); }
   };
-  Piece owner, part, partOfPart, hasPart, itsPart;
-  part.attach(owner);
-  itsPart.attach(hasPart);
-  EXPECT_DEATH(partOfPart.attach(part), "assertion failed");
-  EXPECT_DEATH(hasPart.attach(owner), "assertion failed");
+  struct OwningPart : Kel::Component {
+    KEL_OWNS_PARTS
+    KEL_PART_LINK
+    void attach(Component& owner) { attachTo(&owner); }
+  };
+  struct Neither : Kel::Component {
+    void attach(Component& owner) { attachTo(&owner); }
+  };
+  Owner owner;
+  OwningPart middle;
+  Part first, inner;
+  first.attach(owner);
+  middle.attach(owner);
+  inner.attach(middle);
+  owner.hasNotificationActiveIs(false);
+  EXPECT_FALSE(first.hasNotificationActive());
+  EXPECT_FALSE(inner.hasNotificationActive());
+
+  Neither loose;
+  Part stray;
+  EXPECT_DEATH(loose.attach(owner), "assertion failed");
+  EXPECT_DEATH(stray.attach(first), "assertion failed");
 }
 
 TEST_F(StateMachineTest, IsReachableByName) {
