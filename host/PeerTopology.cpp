@@ -21,8 +21,10 @@ void PeerTopology::markPort(Port port) {
 void PeerTopology::report() {
   isChanged_ = false;
   bool const isReported = reportTopology();
+  bool const isEveryPort = std::exchange(isEveryPortMarked_, false);
   std::vector<Port> ports = std::exchange(changedPorts_, {});
   if (isReported) {
+    if (isEveryPort) reportEveryPort();
     for (Port const port : ports) reportPort(port, peer_.nameOf(port));
   }
   peer_.spareMarksAre(std::move(ports));
