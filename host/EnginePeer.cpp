@@ -37,7 +37,11 @@ class EnginePeer::Topology final : public PeerTopology {
       forgetPorts();
       isNew_ = status && status->mstiPortStatus().empty();
       status_ = status;
-      markAllPorts();
+      if (isNew_) {
+        markEveryPort();
+      } else {
+        markAllPorts();
+      }
     }
     return status_ != nullptr;
   }
@@ -56,8 +60,20 @@ class EnginePeer::Topology final : public PeerTopology {
     if (instance->mstiStatus().empty()) peer_.status_->stpiStatusDel(instance_);
   }
 
+  // With an empty status, only the entries have ports to report.
+  void reportEveryPort() override {
+    Kel::Ptr<Stp::MstiConfig const> const config = config_.notifier();
+    for (auto const& [name, entry] : config->mstiPortConfig()) {
+      reportPort(peer_.portOf(name), name, entry);
+    }
+  }
+
   void reportPort(Port port, Kel::Name const& name) override {
-    auto const entry = config_.notifier()->mstiPortConfig(name);
+    reportPort(port, name, config_.notifier()->mstiPortConfig(name));
+  }
+
+  void reportPort(Port port, Kel::Name const& name,
+                  Kel::Ptr<Stp::MstiPortConfig const> const& entry) {
     watchPort(port, entry);
     if (!entry || !entry->enabled()) {
       status_->mstiPortStatusDel(name);

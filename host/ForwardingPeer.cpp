@@ -83,6 +83,7 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // Entries are only ever replaced, never changed, so what the last look-up found holds until the
   // configuration, the reports or the VLANs change.
   bool reportTopology() override {
+    isNew_ = false;
     if (isChecked_) return status_ != nullptr;
     bool const isReported = checkTopology();
     isChecked_ = true;
@@ -104,8 +105,20 @@ class ForwardingPeer::Topology final : public PeerTopology {
       status = config ? peer_.status_->topoStatusIs(name_, config->nonce()) : nullptr;
     }
     status_ = status;
-    if (status_) markAllPorts();
+    isNew_ = status_ && status_->topoPortStatus().empty();
+    if (isNew_) {
+      markEveryPort();
+    } else if (status_) {
+      markAllPorts();
+    }
     return status_ != nullptr;
+  }
+
+  // With an empty report, only the members have ports to report.
+  void reportEveryPort() override {
+    for (Port port = 0; port < ports_.size(); ++port) {
+      if (isMember(port)) reportPort(port, peer_.nameOf(port));
+    }
   }
 
   void reportPort(Port port, Kel::Name const& name) override {
@@ -118,7 +131,9 @@ class ForwardingPeer::Topology final : public PeerTopology {
     }
     auto const entry = watchedEntryOf(port, intf);
     auto const state = entry ? entry->state() : config_.notifier()->defaultState();
-    if (auto const reported = status_->topoPortStatus(intf)) return reported->stateIs(state);
+    if (auto const reported = isNew_ ? nullptr : status_->topoPortStatus(intf)) {
+      return reported->stateIs(state);
+    }
     auto const report = Kel::make<TopoPortStatus>(intf, ++peer_.lastNonce_);
     report->stateIs(state);
     // The agent answers inside the write with the port's entry, which the next pass follows: by
@@ -132,6 +147,9 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // What every report reads comes first, next to the marks.
   Kel::Ptr<TopoStatus> status_;
   bool isChecked_ = false;
+  // The report has been empty since this pass began, and the pass reports each port once: there
+  // is no port report to look for.
+  bool isNew_ = false;
   int vlans_ = 0;
   std::vector<PortRecord> ports_;
   ForwardingPeer& peer_;

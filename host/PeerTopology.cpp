@@ -25,10 +25,12 @@ void PeerTopology::markPort(Port port) {
 void PeerTopology::report() {
   isChanged_ = false;
   bool const isReported = reportTopology();
+  bool const isEveryPort = std::exchange(isEveryPortMarked_, false);
   auto const firstPorts = firstMarks_;
   std::size_t const firstCount = std::exchange(firstMarkCount_, 0);
   std::vector<Port> ports = std::exchange(changedPorts_, {});
   if (isReported) {
+    if (isEveryPort) reportEveryPort();
     for (std::size_t mark = 0; mark < firstCount; ++mark) {
       reportPort(firstPorts[mark], peer_.nameOf(firstPorts[mark]));
     }

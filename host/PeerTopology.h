@@ -33,6 +33,17 @@ class PeerTopology : public Kel::Component {
   virtual bool reportTopology() = 0;
   virtual void reportPort(Port port, Kel::Name const& name) = 0;
 
+  // Reports every port of the topology, each once, without their being marked. See
+  // `markEveryPort`.
+  virtual void reportEveryPort() {}
+
+  // For a topology that has just started afresh: its next report goes to `reportEveryPort`, which
+  // finds the ports more cheaply than marks would.
+  void markEveryPort() {
+    isEveryPortMarked_ = true;
+    markChanged();
+  }
+
   template <class Entities>
   void markPorts(Entities const& entities) {
     for (auto const& [key, entity] : entities) markPort(entity->name());
@@ -62,6 +73,7 @@ class PeerTopology : public Kel::Component {
     watchCount_ = 0;
     firstMarkCount_ = 0;
     changedPorts_.clear();
+    isEveryPortMarked_ = false;
   }
 
  private:
@@ -120,6 +132,7 @@ class PeerTopology : public Kel::Component {
 
   Peer& peer_;
   bool isChanged_ = false;
+  bool isEveryPortMarked_ = false;
   U8 firstMarkCount_ = 0;
   std::array<Port, marksInPlace> firstMarks_{};
   Port watchCount_ = 0;

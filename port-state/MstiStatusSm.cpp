@@ -93,8 +93,9 @@ void MstiStatusSm::handleSwitchportMode(Quarn::IntfId intfId) {
   if (!mstiPortStatusSm(intfName)) return;
 
   // The new owner comes first, so that the port goes straight from one state to the other.
-  if (auto const newOwner = partner()) newOwner->handleMstiPortStatusSm(intfName);
-  doTearDownPort(intfName);
+  auto const newOwner = partner();
+  if (newOwner) newOwner->handleMstiPortStatusSm(intfName);
+  if (auto const portSm = mstiPortStatusSm(intfName)) doRetire(*portSm, newOwner.get());
 }
 
 void MstiStatusSm::doPrepareToDie() {
@@ -104,13 +105,14 @@ void MstiStatusSm::doPrepareToDie() {
 
 void MstiStatusSm::doHandOverTo(MstiStatusSm const* successor) {
   KEL_ASSERT(initialized());
+  auto const other = partner();
   for (auto const& [intfName, portSm] : mstiPortStatusSm()) {
     if (successor && successor->mstiPortStatusSm(intfName)) {
       mstiPortStatusSmDel(intfName);
       continue;
     }
     TRACE(2, "MstiStatusSm::doPrepareToDie: ", name(), " shutting down sm for ", intfName);
-    doRetire(*portSm);
+    doRetire(*portSm, other.get());
   }
 }
 
@@ -147,12 +149,11 @@ void MstiStatusSm::doTearDownPort(Kel::String8 const& intfName) {
   auto const portSm = mstiPortStatusSm(intfName);
   if (!portSm) return;
   TRACE(2, "MstiStatusSm::handleMstiPortStatusSm: ", name(), " tearing down sm for ", intfName);
-  doRetire(*portSm);
+  doRetire(*portSm, partner().get());
 }
 
 // A port that the partner has taken over keeps the state that the partner gave it.
-void MstiStatusSm::doRetire(MstiPortStatusSm& portSm) {
-  auto const other = partner();
+void MstiStatusSm::doRetire(MstiPortStatusSm& portSm, MstiStatusSm const* other) {
   if (other && other->mstiPortStatusSm(portSm.name())) {
     TRACE(2, "MstiStatusSm::handleMstiPortStatusSm: ", name(), " skipping doPrepareToDie for ",
           portSm.name());

@@ -13,6 +13,7 @@
 #include "platform/stp/Config.h"
 #include "platform/stp/PortModeConfig.h"
 #include "topology-config/PrivateVlanData.h"
+#include "topology-status/PortEntryWrites.h"
 
 namespace Interface {
 class EthBridgeIntfFilter;
@@ -193,6 +194,9 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   KEL_CHILD(Interface::EthDevPamManager, ethDevPamManager);
   KEL_MIRROR(Quarn::IntfId, KelPamReader, pamReader);
 
+  // Shared by the topologies' machines, which write the same interface settings into a port entry.
+  PortEntryWrites& portEntryWrites() { return portEntryWrites_; }
+
  private:
   // Which of a topology's machines to write again once the topology has been reconciled: none,
   // its private-VLAN partners, or also its own.
@@ -211,6 +215,7 @@ class BrTopologyStatusSm : public Kel::DeferredStateMachine {
   void reconcileBackupTopologyStatusSm(Kel::String8 const& name);
   void openPacketSockets();
 
+  PortEntryWrites portEntryWrites_;
   Kel::Input<KelEthDevPamCollection> ethDevPamCollection_{this};
   Kel::Input<Kel::Timer<&BrTopologyStatusSm::handleFdbTableRetry>> fdbTableRetryTimer_{
       this, Kel::activityManager()->clock()};

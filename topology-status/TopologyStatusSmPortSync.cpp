@@ -64,11 +64,19 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
         " untagged: ", settings->untagged, " mode: ", settings->portMode);
   settings->writeTo(*instancePort);
 
-  port->portNumberIs(PortNumber(status.portId()));
-  if (auto const* const lag = statusAs<EthLagIntfStatus>(status)) {
-    lagChangeSmIs(intfName, Kel::activityManager()->clock(), lag, port);
+  // The interface's own settings are the same in every topology: the first one writes them.
+  PortEntryWrites& writes = brTopologyStatusSm()->portEntryWrites();
+  Quarn::EthAddr const bridgeAddr = stpConfig()->bridgeAddr();
+  auto const* const written = writes.current(*port, status, bridgeAddr);
+  if (!written) port->portNumberIs(PortNumber(status.portId()));
+  auto const* const lag =
+      written ? (written->isLag ? static_cast<EthLagIntfStatus const*>(&status) : nullptr)
+              : statusAs<EthLagIntfStatus>(status);
+  if (lag) lagChangeSmIs(intfName, Kel::activityManager()->clock(), lag, port);
+  if (!written) {
+    assignEthIntfProperties(*port, &status);
+    writes.wroteFrom(*port, status, bridgeAddr, lag != nullptr);
   }
-  assignEthIntfProperties(*port, &status);
   enableUnlessInPortMode(*topologyPort, nonce);
 }
 

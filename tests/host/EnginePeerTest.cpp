@@ -102,4 +102,20 @@ TEST_F(EnginePeerTest, APortIsCreatedForwardingAndThenLeftToTheScenario) {
     expect stp/status.stpiStatus count 1)");
 }
 
+// The agent follows each port status that it is given: a port reported twice would be replaced.
+TEST_F(EnginePeerTest, ATopologyThatStartsAfreshReportsEachPortOnce) {
+  auto const topology = config->stpiConfigIs("Common")->mstiConfigIs("Cist");
+  topology->enabledIs(true);
+  for (int port = 1; port <= 3; ++port) {
+    topology->mstiPortConfigIs(Kel::concat("eth", port))->enabledIs(port != 2);
+  }
+  play("peer engine on\nadvance 0");
+  auto const reported = status->stpiStatus("Common")->mstiStatus("Cist");
+  EXPECT_EQ(reported->mstiPortStatus().size(), 2U);
+  EXPECT_EQ(reported->changeCount(), 2U);
+
+  topology->mstiPortConfig("eth1")->enabledIs(false);
+  play("advance 0\nexpect stp/status.stpiStatus[Common].mstiStatus[Cist].mstiPortStatus count 1");
+}
+
 }  // namespace

@@ -163,6 +163,22 @@ TEST_F(ForwardingPeerTest, ANewPortFollowsTheEntryThatAnswersItsReport) {
     expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state learning)");
 }
 
+// The agent answers each new port report: a port reported twice would be new twice.
+TEST_F(ForwardingPeerTest, ANewReportMakesEachPortOnceAndThenKeepsIt) {
+  play("set bridging/config.vlanConfig[1].intf[eth2] true\nadvance 0");
+  auto const report = status->topoStatus("A");
+  EXPECT_EQ(report->topoPortStatus().size(), 2U);
+  EXPECT_EQ(report->changeCount(), 2U);
+
+  U32 const first = portNonce();
+  config->topoConfig("A")->topoPortConfigIs(Quarn::IntfId("eth1"), 0, PortState::forwarding);
+  play(R"(
+    advance 0
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth1].state forwarding)");
+  EXPECT_EQ(portNonce(), first);
+  EXPECT_EQ(report->changeCount(), 2U);
+}
+
 TEST_F(ForwardingPeerTest, MovesToAStatusEntityThatWasReplaced) {
   play(R"(
     del bridging/topology/status
