@@ -328,8 +328,17 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     static_assert(alignof(Slot) <= Pool::alignment);
     auto* const slots = static_cast<Slot*>(Pool::instance().allocate(newCapacity * sizeof(Slot)));
     std::uninitialized_default_construct_n(slots, newCapacity);
-    layOut([slots](Slot& slot, Place place) { slots[place].moveFrom(slot); });
-    release(std::exchange(slots_, slots), oldCapacity);
+    if constexpr (isTriviallyRelocatable<Key> && isTriviallyRelocatable<Value>) {
+      layOut([slots](Slot& slot, Place place) {
+        std::memcpy(static_cast<void*>(slots + place), static_cast<void const*>(&slot),
+                    sizeof slot);
+      });
+      // The entries have moved as bytes: their old places go without a destructor.
+      Pool::instance().release(std::exchange(slots_, slots), oldCapacity * sizeof(Slot));
+    } else {
+      layOut([slots](Slot& slot, Place place) { slots[place].moveFrom(slot); });
+      release(std::exchange(slots_, slots), oldCapacity);
+    }
     shape_.bucketBits = static_cast<U8>(bucketBits);
     shape_.tailBits = static_cast<U8>(tailBits);
     shape_.isLone = false;

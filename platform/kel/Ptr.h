@@ -105,4 +105,7 @@ concept Reference = requires {
 template <Reference T>
 using TargetOf = typename Detail::PointerTraits<T>::Target;
 
+template <class T>
+inline constexpr bool isTriviallyRelocatable<Ptr<T>> = true;
+
 }  // namespace Kel

@@ -73,6 +73,9 @@ class String {
   Head* shared_ = nullptr;
 };
 
+template <>
+inline constexpr bool isTriviallyRelocatable<String> = true;
+
 using String8 = String;
 using Name = String;
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 using U8 = std::uint8_t;
 using U16 = std::uint16_t;
@@ -13,6 +14,11 @@ using S64 = std::int64_t;
 namespace Kel {
 
 using Seconds = double;
+
+// Whether an object may move by a copy of its bytes, the old one being forgotten without its
+// destructor: so may every trivially copyable one, and those of the types that say so.
+template <class T>
+inline constexpr bool isTriviallyRelocatable = std::is_trivially_copyable_v<T>;
 
 // The deadline of a disarmed timer.
 inline constexpr Seconds endOfTime = std::numeric_limits<Seconds>::infinity();

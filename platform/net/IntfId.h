@@ -41,3 +41,10 @@ class CpuIntfId {
 };
 
 }  // namespace Quarn
+
+namespace Kel {
+
+template <>
+inline constexpr bool isTriviallyRelocatable<Quarn::IntfId> = true;
+
+}  // namespace Kel
