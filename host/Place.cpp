@@ -58,12 +58,18 @@ Place Place::at(Ovra::Database const& database, std::string_view path) {
   std::vector<Step> const steps = stepsOf(path);
   Place place = inDirectory(Kel::GenericIf(database.root()), "", steps.front().text);
   for (auto const& [opener, text] : std::span(steps).subspan(1)) {
+    if (opener == '[') {
+      place = place.entry(text);
+      continue;
+    }
     // Only a scenario deletes a directory's entries, so a path through a missing one is a mistake.
-    if (place.isInDirectory() && opener != '[' && !place.find()) refuse(place.whyAbsent());
+    Found found;
+    Found* const looked = place.isInDirectory() ? &found : nullptr;
+    if (looked && !(found = place.find())) refuse(place.whyAbsent());
     if (opener == '/') {
-      place = inDirectory(place.directory(), place.path_, text);
+      place = inDirectory(place.directory(looked), place.path_, text);
     } else {
-      place = opener == '.' ? place.member(text) : place.entry(text);
+      place = place.member(text, looked);
     }
   }
   return place;
@@ -163,21 +169,22 @@ std::string Place::whyAbsent() const {
   return Kel::concat("there is no ", path_, "; the directory has: ", Kel::listOf(views));
 }
 
-Kel::GenericIf Place::object() const {
+Kel::GenericIf Place::object(Found* found) const {
   if (attribute_->kind == Kel::KelAttr::Kind::value) refuse(path_, " has no attributes");
-  Kel::GenericValue target = value();
+  if (found && !*found) throw Absent(whyAbsent());
+  Kel::GenericValue target = found ? std::move(**found) : value();
   if (!target.object) throw Absent(path_ + " refers to nothing");
   return Kel::GenericIf(std::move(target));
 }
 
-Kel::GenericIf Place::directory() const {
-  Kel::GenericIf entity = object();
+Kel::GenericIf Place::directory(Found* found) const {
+  Kel::GenericIf entity = object(found);
   if (!isDirectory(entity)) refuse(path_, " is no directory: an attribute follows a dot");
   return entity;
 }
 
-Place Place::member(std::string_view attribute) const {
-  return {object(), attribute, std::nullopt, (path_ + '.').append(attribute)};
+Place Place::member(std::string_view attribute, Found* found) const {
+  return {object(found), attribute, std::nullopt, (path_ + '.').append(attribute)};
 }
 
 Place Place::entry(std::string_view key) const {

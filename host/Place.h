@@ -58,9 +58,11 @@ class Place {
   bool isWholeCollection() const { return attribute_->isCollection() && !key_; }
   std::string_view key() const;
   std::string whyAbsent() const;
-  Kel::GenericIf object() const;
-  Kel::GenericIf directory() const;
-  Place member(std::string_view attribute) const;
+  // Each may be given what `find` has found already, so that a path is looked up once.
+  using Found = std::optional<Kel::GenericValue>;
+  Kel::GenericIf object(Found* found = nullptr) const;
+  Kel::GenericIf directory(Found* found = nullptr) const;
+  Place member(std::string_view attribute, Found* found = nullptr) const;
   Place entry(std::string_view key) const;
   std::vector<Place> parts() const;
   void listInto(std::vector<Listed>& values) const;
