@@ -28,13 +28,22 @@ struct Step {
   std::string_view text;
 };
 
+// Where the step that begins the text ends: at its closing bracket, or at the next opener.
+std::size_t endOfStep(std::string_view text, bool isKey) {
+  auto const ends = [isKey](char c) {
+    return isKey ? c == ']' : c == '/' || c == '.' || c == '[' || c == ']';
+  };
+  auto const end = std::find_if(text.begin(), text.end(), ends);
+  return end == text.end() ? std::string_view::npos : static_cast<std::size_t>(end - text.begin());
+}
+
 // Directory names, then attributes that may each have a key.
 std::vector<Step> stepsOf(std::string_view path) {
   std::vector<Step> steps;
   std::string_view rest = path;
   for (char opener = '/';; rest.remove_prefix(1)) {
     bool const isKey = opener == '[';
-    std::string_view const text = rest.substr(0, rest.find_first_of(isKey ? "]" : "/.[]"));
+    std::string_view const text = rest.substr(0, endOfStep(rest, isKey));
     if (isKey ? text == rest : text.empty()) break;
     steps.push_back({opener, text});
     rest.remove_prefix(text.size() + (isKey ? 1 : 0));
