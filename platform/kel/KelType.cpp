@@ -24,8 +24,9 @@ std::string qualifiedName(std::type_info const& info) {
 }  // namespace
 
 GenericValue::GenericValue(PtrInterface* object, bool isConst) : object(object), isConst(isConst) {
-  auto const* const entity = dynamic_cast<Entity const*>(object);
-  text = entity ? std::string(entity->name().view()) : concat(object);
+  // Asked of every reference on its way through: the type says it more cheaply than a cast.
+  bool const isEntity = object && object->fwkType().isA(Entity::kelType());
+  text = isEntity ? std::string(static_cast<Entity const*>(object)->name().view()) : concat(object);
 }
 
 KelType::KelType(std::type_info const& info, KelType const* base)
