@@ -23,14 +23,20 @@ constinit Pool Pool::instance_(0);
 constinit Pool Pool::instance_(largestBlock);
 #endif
 
+// The free list first, then the current chunk; a new chunk only out of the way.
 void* Pool::allocate(std::size_t size) {
-  if (size > largestPooled_) return ::operator new(size);
+  if (size > largestPooled_) [[unlikely]]
+    return ::operator new(size);
   std::size_t const sizeClass = sizeClassOf(size);
-  FreeBlock*& first = free_[sizeClass];
-  void* const block = first ? std::exchange(first, first->next) : cut(sizeClass * alignment);
   ++allocations_;
   bytesInUse_ += size;
-  return block;
+  FreeBlock*& first = free_[sizeClass];
+  if (first) return std::exchange(first, first->next);
+  std::size_t const bytes = sizeClass * alignment;
+  if (bytes > leftInChunk_) [[unlikely]]
+    return cut(bytes);
+  leftInChunk_ -= bytes;
+  return std::exchange(chunk_, chunk_ + bytes);
 }
 
 void Pool::release(void* block, std::size_t size) noexcept {
@@ -41,15 +47,12 @@ void Pool::release(void* block, std::size_t size) noexcept {
 }
 
 void* Pool::cut(std::size_t size) {
-  if (size > leftInChunk_) {
-    void* const chunk = mmap(nullptr, chunkSize, PROT_READ | PROT_WRITE,
-                             MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (chunk == MAP_FAILED) throw std::bad_alloc();
-    chunk_ = static_cast<std::byte*>(chunk);
-    leftInChunk_ = chunkSize;
-  }
-  leftInChunk_ -= size;
-  return std::exchange(chunk_, chunk_ + size);
+  void* const chunk = mmap(nullptr, chunkSize, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (chunk == MAP_FAILED) throw std::bad_alloc();
+  chunk_ = static_cast<std::byte*>(chunk) + size;
+  leftInChunk_ = chunkSize - size;
+  return chunk;
 }
 
 }  // namespace Kel

@@ -34,7 +34,8 @@ class Pool {
 
   static Pool instance_;
 
-  void* cut(std::size_t size);
+  // A block from a new chunk.
+  [[gnu::noinline]] void* cut(std::size_t size);
 
   std::size_t largestPooled_;
   std::array<FreeBlock*, largestBlock / alignment + 1> free_{};
