@@ -148,7 +148,8 @@ void TopologyStatusSm::assignEthIntfProperties(PortConfig& portConfig,
   TRACE_ENTRY();
   Quarn::EthAddr fallbackAddr = stpConfig()->bridgeAddr();
   // What the entry holds already, written again, would change nothing.
-  if (status && brTopologyStatusSm()->portEntryWrites().current(portConfig, *status, fallbackAddr)) {
+  if (status &&
+      brTopologyStatusSm()->portEntryWrites().current(portConfig, *status, fallbackAddr)) {
     return;
   }
   PathCost cost = 0;

@@ -232,8 +232,10 @@ TEST_F(ForwardingPeerTest, FollowsWhatIsDoneToTheEntriesInsideItsOwnWrite) {
     config.topoPortConfigPut(Kel::make<TopoPortConfig>(Quarn::IntfId(intf), 0, state));
   };
   Case const cases[] = {
-      {"replaced", [](TopoConfig& c, Quarn::IntfId const&) { put(c, "eth2", PortState::learning); }},
-      {"removed", [](TopoConfig& c, Quarn::IntfId const&) { c.topoPortConfigDel(Quarn::IntfId("eth2")); }},
+      {"replaced",
+       [](TopoConfig& c, Quarn::IntfId const&) { put(c, "eth2", PortState::learning); }},
+      {"removed",
+       [](TopoConfig& c, Quarn::IntfId const&) { c.topoPortConfigDel(Quarn::IntfId("eth2")); }},
       {"changed",
        [](TopoConfig& c, Quarn::IntfId const&) {
          c.topoPortConfig(Quarn::IntfId("eth2"))->stateIs(PortState::learning);
