@@ -96,14 +96,16 @@ class ForwardingPeer::Topology final : public PeerTopology {
     bool const isRight = config && status && status->nonce() == config->nonce();
     if (isRight && config == config_.notifier() && status == status_) return true;
 
-    forgetPorts();
-    for (PortRecord& record : ports_) record.isEntryWatched = false;
     config_.notifierIs(config);
     if (!config && vlans_ == 0) peer_.topologies_.take(name_);
     if (!isRight) {
       peer_.status_->topoStatusDel(name_);
       status = config ? peer_.status_->topoStatusIs(name_, config->nonce()) : nullptr;
     }
+    // What the agent marked while answering those writes is reported below with everything else:
+    // a mark kept would report a port of a new report twice.
+    forgetPorts();
+    for (PortRecord& record : ports_) record.isEntryWatched = false;
     status_ = status;
     isNew_ = status_ && status_->topoPortStatus().empty();
     if (isNew_) {

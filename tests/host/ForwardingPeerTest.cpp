@@ -267,4 +267,27 @@ TEST_F(ForwardingPeerTest, FollowsWhatIsDoneToTheEntriesInsideItsOwnWrite) {
   }
 }
 
+// The agent answers a topology's new report by making its port entries again, which marks those
+// ports before the stand-in has reported any: each is still reported once.
+TEST_F(ForwardingPeerTest, ANewReportMakesEachPortOnceWhileItsEntriesAreMadeAgain) {
+  play("advance 0");
+  struct Remaker : Status::NotifieeConst {
+    void onTopoStatus(Kel::Name name) override {
+      if (auto const topology = config->topoConfig(name)) {
+        topology->topoPortConfigPut(
+            Kel::make<TopoPortConfig>(Quarn::IntfId("eth1"), 0, PortState::learning));
+      }
+    }
+    Kel::Ptr<Config> config;
+  } remaker;
+  remaker.config = config;
+  remaker.notifierIs(status);
+  config->topoConfigPut(Kel::make<TopoConfig>("A", 8, PortState::blocking));
+  play(R"(
+    advance 0
+    expect bridging/topology/status.topoStatus[A].nonce 8
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth1].state learning)");
+  EXPECT_EQ(status->topoStatus("A")->changeCount(), 1U);
+}
+
 }  // namespace
