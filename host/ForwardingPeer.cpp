@@ -96,16 +96,14 @@ class ForwardingPeer::Topology final : public PeerTopology {
     bool const isRight = config && status && status->nonce() == config->nonce();
     if (isRight && config == config_.notifier() && status == status_) return true;
 
+    forgetPorts();
+    for (PortRecord& record : ports_) record.isEntryWatched = false;
     config_.notifierIs(config);
     if (!config && vlans_ == 0) peer_.topologies_.take(name_);
     if (!isRight) {
       peer_.status_->topoStatusDel(name_);
       status = config ? peer_.status_->topoStatusIs(name_, config->nonce()) : nullptr;
     }
-    // What the agent marked while answering those writes is reported below with everything else:
-    // a mark kept would report a port of a new report twice.
-    forgetPorts();
-    for (PortRecord& record : ports_) record.isEntryWatched = false;
     status_ = status;
     isNew_ = status_ && status_->topoPortStatus().empty();
     if (isNew_) {
@@ -119,11 +117,18 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // With an empty report, only the members have ports to report.
   void reportEveryPort() override {
     for (Port port = 0; port < ports_.size(); ++port) {
-      if (isMember(port)) reportPort(port, peer_.nameOf(port));
+      if (isMember(port)) reportOne(port, peer_.nameOf(port));
     }
   }
 
+  // A marked port goes before every port of a new report, which then looks each report up: a port
+  // of both would otherwise be made twice.
   void reportPort(Port port, Kel::Name const& name) override {
+    isNew_ = false;
+    reportOne(port, name);
+  }
+
+  void reportOne(Port port, Kel::Name const& name) {
     Quarn::IntfId const intf(name);
     if (!isMember(port)) {
       watchPort<TopoPortConfig>(port, nullptr);
@@ -149,8 +154,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // What every report reads comes first, next to the marks.
   Kel::Ptr<TopoStatus> status_;
   bool isChecked_ = false;
-  // The report has been empty since this pass began, and the pass reports each port once: there
-  // is no port report to look for.
+  // The report has been empty since this pass began, and only `reportEveryPort` has reported
+  // ports since, each once: there is no port report to look for.
   bool isNew_ = false;
   int vlans_ = 0;
   std::vector<PortRecord> ports_;

@@ -34,7 +34,8 @@ class PeerTopology : public Kel::Component {
   virtual void reportPort(Port port, Kel::Name const& name) = 0;
 
   // Reports every port of the topology, each once, without their being marked. See
-  // `markEveryPort`.
+  // `markEveryPort`. It comes after the ports that were marked while the topology started afresh,
+  // which go first, as they did when every port was marked.
   virtual void reportEveryPort() {}
 
   // For a topology that has just started afresh: its next report goes to `reportEveryPort`, which

@@ -267,15 +267,15 @@ TEST_F(ForwardingPeerTest, FollowsWhatIsDoneToTheEntriesInsideItsOwnWrite) {
   }
 }
 
-// The agent answers a topology's new report by making its port entries again, which marks those
-// ports before the stand-in has reported any: each is still reported once.
+// The agent answers a topology's new report by making a port entry again, which marks its port
+// before the stand-in has reported any: that port goes first, and each is reported once.
 TEST_F(ForwardingPeerTest, ANewReportMakesEachPortOnceWhileItsEntriesAreMadeAgain) {
-  play("advance 0");
+  play("set bridging/config.vlanConfig[1].intf[eth2] true\nadvance 0");
   struct Remaker : Status::NotifieeConst {
     void onTopoStatus(Kel::Name name) override {
       if (auto const topology = config->topoConfig(name)) {
         topology->topoPortConfigPut(
-            Kel::make<TopoPortConfig>(Quarn::IntfId("eth1"), 0, PortState::learning));
+            Kel::make<TopoPortConfig>(Quarn::IntfId("eth2"), 0, PortState::learning));
       }
     }
     Kel::Ptr<Config> config;
@@ -286,8 +286,10 @@ TEST_F(ForwardingPeerTest, ANewReportMakesEachPortOnceWhileItsEntriesAreMadeAgai
   play(R"(
     advance 0
     expect bridging/topology/status.topoStatus[A].nonce 8
-    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth1].state learning)");
-  EXPECT_EQ(status->topoStatus("A")->changeCount(), 1U);
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state learning)");
+  auto const report = status->topoStatus("A");
+  EXPECT_EQ(report->changeCount(), 2U);
+  EXPECT_LT(report->topoPortStatus(Quarn::IntfId("eth2"))->nonce(), portNonce());
 }
 
 }  // namespace
