@@ -38,7 +38,7 @@ class EnginePeer::Topology final : public PeerTopology {
       isNew_ = status && status->mstiPortStatus().empty();
       status_ = status;
       if (isNew_) {
-        markEveryPort();
+        markEveryPort(!config->mstiPortConfig().empty());
       } else {
         markAllPorts();
       }

@@ -1,5 +1,7 @@
 #include "host/ForwardingPeer.h"
 
+#include <algorithm>
+
 #include "host/PeerTopology.h"
 
 namespace Host {
@@ -107,7 +109,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
     status_ = status;
     isNew_ = status_ && status_->topoPortStatus().empty();
     if (isNew_) {
-      markEveryPort();
+      markEveryPort(
+          std::ranges::any_of(ports_, [](PortRecord record) { return record.vlans > 0; }));
     } else if (status_) {
       markAllPorts();
     }

@@ -38,11 +38,12 @@ class PeerTopology : public Kel::Component {
   // which go first, as they did when every port was marked.
   virtual void reportEveryPort() {}
 
-  // For a topology that has just started afresh: its next report goes to `reportEveryPort`, which
-  // finds the ports more cheaply than marks would.
-  void markEveryPort() {
+  // For a topology that has just started afresh, in its report: that report goes on to
+  // `reportEveryPort`, which finds the ports more cheaply than marks would. If there are ports,
+  // the topology takes another turn after this one, as their marks would have given it.
+  void markEveryPort(bool hasPorts) {
     isEveryPortMarked_ = true;
-    markChanged();
+    if (hasPorts) markChanged();
   }
 
   template <class Entities>
