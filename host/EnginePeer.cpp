@@ -38,7 +38,7 @@ class EnginePeer::Topology final : public PeerTopology {
       isNew_ = status && status->mstiPortStatus().empty();
       status_ = status;
       if (isNew_) {
-        markEveryPort();
+        markEveryPort(!config->mstiPortConfig().empty());
       } else {
         markAllPorts();
       }
@@ -68,7 +68,9 @@ class EnginePeer::Topology final : public PeerTopology {
     }
   }
 
+  // A marked port goes before every port of a new status, which then looks each port up.
   void reportPort(Port port, Kel::Name const& name) override {
+    isNew_ = false;
     reportPort(port, name, config_.notifier()->mstiPortConfig(name));
   }
 

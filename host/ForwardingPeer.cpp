@@ -1,5 +1,7 @@
 #include "host/ForwardingPeer.h"
 
+#include <algorithm>
+
 #include "host/PeerTopology.h"
 
 namespace Host {
@@ -107,7 +109,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
     status_ = status;
     isNew_ = status_ && status_->topoPortStatus().empty();
     if (isNew_) {
-      markEveryPort();
+      markEveryPort(
+          std::ranges::any_of(ports_, [](PortRecord record) { return record.vlans > 0; }));
     } else if (status_) {
       markAllPorts();
     }
@@ -117,11 +120,18 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // With an empty report, only the members have ports to report.
   void reportEveryPort() override {
     for (Port port = 0; port < ports_.size(); ++port) {
-      if (isMember(port)) reportPort(port, peer_.nameOf(port));
+      if (isMember(port)) reportOne(port, peer_.nameOf(port));
     }
   }
 
+  // A marked port goes before every port of a new report, which then looks each report up: a port
+  // of both would otherwise be made twice.
   void reportPort(Port port, Kel::Name const& name) override {
+    isNew_ = false;
+    reportOne(port, name);
+  }
+
+  void reportOne(Port port, Kel::Name const& name) {
     Quarn::IntfId const intf(name);
     if (!isMember(port)) {
       watchPort<TopoPortConfig>(port, nullptr);
@@ -147,8 +157,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
   // What every report reads comes first, next to the marks.
   Kel::Ptr<TopoStatus> status_;
   bool isChecked_ = false;
-  // The report has been empty since this pass began, and the pass reports each port once: there
-  // is no port report to look for.
+  // The report has been empty since this pass began, and only `reportEveryPort` has reported
+  // ports since, each once: there is no port report to look for.
   bool isNew_ = false;
   int vlans_ = 0;
   std::vector<PortRecord> ports_;

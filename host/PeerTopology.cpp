@@ -30,11 +30,11 @@ void PeerTopology::report() {
   std::size_t const firstCount = std::exchange(firstMarkCount_, 0);
   std::vector<Port> ports = std::exchange(changedPorts_, {});
   if (isReported) {
-    if (isEveryPort) reportEveryPort();
     for (std::size_t mark = 0; mark < firstCount; ++mark) {
       reportPort(firstPorts[mark], peer_.nameOf(firstPorts[mark]));
     }
     for (Port const port : ports) reportPort(port, peer_.nameOf(port));
+    if (isEveryPort) reportEveryPort();
   }
   peer_.spareMarksAre(std::move(ports));
 }

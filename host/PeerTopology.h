@@ -34,14 +34,16 @@ class PeerTopology : public Kel::Component {
   virtual void reportPort(Port port, Kel::Name const& name) = 0;
 
   // Reports every port of the topology, each once, without their being marked. See
-  // `markEveryPort`.
+  // `markEveryPort`. It comes after the ports that were marked while the topology started afresh,
+  // which go first, as they did when every port was marked.
   virtual void reportEveryPort() {}
 
-  // For a topology that has just started afresh: its next report goes to `reportEveryPort`, which
-  // finds the ports more cheaply than marks would.
-  void markEveryPort() {
+  // For a topology that has just started afresh, in its report: that report goes on to
+  // `reportEveryPort`, which finds the ports more cheaply than marks would. If there are ports,
+  // the topology takes another turn after this one, as their marks would have given it.
+  void markEveryPort(bool hasPorts) {
     isEveryPortMarked_ = true;
-    markChanged();
+    if (hasPorts) markChanged();
   }
 
   template <class Entities>

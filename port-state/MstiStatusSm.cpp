@@ -95,7 +95,7 @@ void MstiStatusSm::handleSwitchportMode(Quarn::IntfId intfId) {
   // The new owner comes first, so that the port goes straight from one state to the other.
   auto const newOwner = partner();
   if (newOwner) newOwner->handleMstiPortStatusSm(intfName);
-  if (auto const portSm = mstiPortStatusSm(intfName)) doRetire(*portSm, newOwner.get());
+  doTearDownPort(intfName, newOwner.get());
 }
 
 void MstiStatusSm::doPrepareToDie() {
@@ -146,10 +146,14 @@ void MstiStatusSm::doFollowPort(Kel::String8 const& intfName,
 }
 
 void MstiStatusSm::doTearDownPort(Kel::String8 const& intfName) {
+  if (mstiPortStatusSm(intfName)) doTearDownPort(intfName, partner().get());
+}
+
+void MstiStatusSm::doTearDownPort(Kel::String8 const& intfName, MstiStatusSm const* other) {
   auto const portSm = mstiPortStatusSm(intfName);
   if (!portSm) return;
   TRACE(2, "MstiStatusSm::handleMstiPortStatusSm: ", name(), " tearing down sm for ", intfName);
-  doRetire(*portSm, partner().get());
+  doRetire(*portSm, other);
 }
 
 // A port that the partner has taken over keeps the state that the partner gave it.

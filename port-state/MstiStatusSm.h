@@ -77,6 +77,8 @@ class MstiStatusSm : public Kel::StateMachine {
                     Kel::Ptr<MstiPortStatus const> const& mstiPortStatus,
                     Kel::Ptr<Bridging::Topology::TopoPortConfig> const& topoPortConfig);
   void doTearDownPort(Kel::String8 const& intfName);
+  // `other` is the partner, which the caller has found already.
+  void doTearDownPort(Kel::String8 const& intfName, MstiStatusSm const* other);
   // `other` is the partner, found once by the caller for all the ports that it retires.
   void doRetire(MstiPortStatusSm& portSm, MstiStatusSm const* other);
 };

@@ -73,10 +73,8 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
       written ? (written->isLag ? static_cast<EthLagIntfStatus const*>(&status) : nullptr)
               : statusAs<EthLagIntfStatus>(status);
   if (lag) lagChangeSmIs(intfName, Kel::activityManager()->clock(), lag, port);
-  if (!written) {
-    assignEthIntfProperties(*port, &status);
-    writes.wroteFrom(*port, status, bridgeAddr, lag != nullptr);
-  }
+  assignEthIntfProperties(*port, &status);
+  if (!written) writes.wroteFrom(*port, status, bridgeAddr, lag != nullptr);
   enableUnlessInPortMode(*topologyPort, nonce);
 }
 
@@ -149,6 +147,11 @@ void TopologyStatusSm::assignEthIntfProperties(PortConfig& portConfig,
                                                Interface::EthIntfStatus const* status) {
   TRACE_ENTRY();
   Quarn::EthAddr fallbackAddr = stpConfig()->bridgeAddr();
+  // What the entry holds already, written again, would change nothing.
+  if (status &&
+      brTopologyStatusSm()->portEntryWrites().current(portConfig, *status, fallbackAddr)) {
+    return;
+  }
   PathCost cost = 0;
   if (!status) {
     cost = defaultPathCost;

@@ -118,4 +118,34 @@ TEST_F(EnginePeerTest, ATopologyThatStartsAfreshReportsEachPortOnce) {
   play("advance 0\nexpect stp/status.stpiStatus[Common].mstiStatus[Cist].mstiPortStatus count 1");
 }
 
+// The agent may change a topology's entries inside the write of a port's status: the ports that it
+// adds or takes away then are reported as such, each once.
+TEST_F(EnginePeerTest, ATopologyThatStartsAfreshFollowsEntriesChangedInsideItsWrites) {
+  auto const topology = config->stpiConfigIs("Common")->mstiConfigIs("Cist");
+  topology->enabledIs(true);
+  for (int port = 1; port <= 8; ++port) {
+    topology->mstiPortConfigIs(Kel::concat("eth", port))->enabledIs(true);
+  }
+  struct Meddler : MstiStatus::NotifieeConst {
+    // The first report takes one entry away, replaces another and adds a third.
+    void onMstiPortStatus(Kel::Name) override {
+      if (std::exchange(isDone, true)) return;
+      config->mstiPortConfigDel("eth8");
+      for (char const* name : {"eth7", "eth9"}) {
+        auto const entry = Kel::make<MstiPortConfig>(Kel::Name(name));
+        entry->enabledIs(true);
+        config->mstiPortConfigPut(entry);
+      }
+    }
+    Kel::Ptr<MstiConfig> config;
+    bool isDone = false;
+  } meddler;
+  meddler.config = topology;
+  meddler.notifierIs(status->stpiStatusIs("Common")->mstiStatusIs("Cist", 0));
+  play("peer engine on\nadvance 0.1");
+  EXPECT_EQ(reported(), enabled());
+  auto const reportedPorts = status->stpiStatus("Common")->mstiStatus("Cist");
+  EXPECT_EQ(reportedPorts->changeCount(), reportedPorts->mstiPortStatus().size());
+}
+
 }  // namespace

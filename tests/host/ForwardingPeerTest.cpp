@@ -32,6 +32,29 @@ class Answerer : public Kel::Component {
   Kel::Ptr<TopoConfig> config_;
 };
 
+// Does one thing to the topology's entries inside the write of each new port report, and only
+// inside it.
+class Meddler : public Kel::Component {
+  KEL_OWNS_PARTS
+
+ public:
+  using Deed = void (*)(TopoConfig& config, Quarn::IntfId const& intf);
+
+  Meddler(Kel::Ptr<TopoStatus const> status, Kel::Ptr<TopoConfig> config, Deed deed)
+      : status_(this, std::move(status)), config_(std::move(config)), deed_(deed) {}
+
+ private:
+  struct KelStatus : Kel::Reactor<Meddler, TopoStatus const> {
+    void onTopoPortStatus(Quarn::IntfId intf) override {
+      if (notifier()->topoPortStatus(intf)) owner().deed_(*owner().config_, intf);
+    }
+  };
+
+  Kel::Input<KelStatus> status_;
+  Kel::Ptr<TopoConfig> config_;
+  Deed deed_;
+};
+
 struct ForwardingPeerTest : SwitchTest {
   // Each topology's nonce and each port's state, by name.
   using Picture = std::map<std::string, U32>;
@@ -197,6 +220,76 @@ TEST_F(ForwardingPeerTest, ReportsATopologyAgainWhoseReportWasTakenAway) {
     set bridging/config.vlanConfig[1].intf[eth2] true
     advance 0
     expect bridging/topology/status.topoStatus[A].topoPortStatus count 2)");
+}
+
+// Whatever the agent does to the entries inside the write of a new report, the next passes follow.
+TEST_F(ForwardingPeerTest, FollowsWhatIsDoneToTheEntriesInsideItsOwnWrite) {
+  struct Case {
+    char const* name;
+    Meddler::Deed deed;
+  };
+  static auto const put = [](TopoConfig& config, char const* intf, PortState state) {
+    config.topoPortConfigPut(Kel::make<TopoPortConfig>(Quarn::IntfId(intf), 0, state));
+  };
+  Case const cases[] = {
+      {"replaced",
+       [](TopoConfig& c, Quarn::IntfId const&) { put(c, "eth2", PortState::learning); }},
+      {"removed",
+       [](TopoConfig& c, Quarn::IntfId const&) { c.topoPortConfigDel(Quarn::IntfId("eth2")); }},
+      {"changed",
+       [](TopoConfig& c, Quarn::IntfId const&) {
+         c.topoPortConfig(Quarn::IntfId("eth2"))->stateIs(PortState::learning);
+       }},
+      {"another's replaced",
+       [](TopoConfig& c, Quarn::IntfId const& intf) {
+         if (intf == Quarn::IntfId("eth2")) put(c, "eth1", PortState::learning);
+       }},
+      {"all replaced",
+       [](TopoConfig& c, Quarn::IntfId const&) {
+         c.topoPortConfigDelAll();
+         put(c, "eth1", PortState::learning);
+         put(c, "eth2", PortState::learning);
+       }},
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.name);
+    bridging->vlanConfig(VlanId(1))->intfDel(Quarn::IntfId("eth2"));
+    play("advance 0");
+    auto const topology = config->topoConfig("A");
+    put(*topology, "eth1", PortState::forwarding);
+    put(*topology, "eth2", PortState::forwarding);
+    play("advance 0");
+    auto const meddler = Kel::make<Meddler>(status->topoStatus("A"), topology, c.deed);
+    play(R"(
+      set bridging/config.vlanConfig[1].intf[eth2] true
+      advance 0.1)");
+    EXPECT_EQ(reported(), configured());
+  }
+}
+
+// The agent answers a topology's new report by making a port entry again, which marks its port
+// before the stand-in has reported any: that port goes first, and each is reported once.
+TEST_F(ForwardingPeerTest, ANewReportMakesEachPortOnceWhileItsEntriesAreMadeAgain) {
+  play("set bridging/config.vlanConfig[1].intf[eth2] true\nadvance 0");
+  struct Remaker : Status::NotifieeConst {
+    void onTopoStatus(Kel::Name name) override {
+      if (auto const topology = config->topoConfig(name)) {
+        topology->topoPortConfigPut(
+            Kel::make<TopoPortConfig>(Quarn::IntfId("eth2"), 0, PortState::learning));
+      }
+    }
+    Kel::Ptr<Config> config;
+  } remaker;
+  remaker.config = config;
+  remaker.notifierIs(status);
+  config->topoConfigPut(Kel::make<TopoConfig>("A", 8, PortState::blocking));
+  play(R"(
+    advance 0
+    expect bridging/topology/status.topoStatus[A].nonce 8
+    expect bridging/topology/status.topoStatus[A].topoPortStatus[eth2].state learning)");
+  auto const report = status->topoStatus("A");
+  EXPECT_EQ(report->changeCount(), 2U);
+  EXPECT_LT(report->topoPortStatus(Quarn::IntfId("eth2"))->nonce(), portNonce());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 // The two owners of a private-VLAN secondary's ports.
 
+#include <string>
+#include <vector>
+
+#include "platform/kel/Trace.h"
 #include "tests/port-state/PortStateTest.h"
 
 namespace Stp::VellocAgent {
@@ -90,6 +94,21 @@ TEST_F(SecondaryTopologyTest, APortPassesStraightToItsNewOwnerAndTheOldOneLetsGo
   // A new switch interface gets its owner although it never leaves the default mode.
   bridging->switchIntfConfigIs(Quarn::IntfId("unconfigured"));
   EXPECT_EQ(state("Vl20", "unconfigured"), forwarding);
+}
+
+// The old owner traces that it lets the port go, whether the port's mode or its status sends it.
+TEST_F(SecondaryTopologyTest, AnOwnerThatLetsAPortGoTracesItsTearingDown) {
+  std::vector<std::string> traces;
+  Kel::TraceSink const sink(
+      [&](Kel::TraceRecord const& trace) { traces.emplace_back(trace.text); });
+  Kel::TraceFacility::named("Velloc").levelEnabledIs(2, true);
+  switchport("trunk", SwitchportMode::access);
+  status("Vl10")->mstiPortStatusDel("routed");
+  Kel::TraceFacility::named("Velloc").levelEnabledIs(2, false);
+  EXPECT_THAT(traces, testing::IsSupersetOf({
+                          "MstiStatusSm::handleMstiPortStatusSm: Vl20 tearing down sm for trunk",
+                          "MstiStatusSm::handleMstiPortStatusSm: Vl10 tearing down sm for routed",
+                      }));
 }
 
 TEST_F(SecondaryTopologyTest, APortWhoseNewOwnerHasNoWordOnItIsHandedBack) {

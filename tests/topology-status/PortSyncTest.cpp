@@ -250,4 +250,24 @@ TEST_F(PortSyncTest, ALinkThatAnotherTopologyOfTheSameInstanceIdHoldsIsLeft) {
   EXPECT_THAT(takeTraces(), Contains(testing::HasSubstr("not linking Msti3:eth1")));
 }
 
+// Writing the interface's settings again changes nothing in the entry, but it is traced in every
+// topology all the same.
+TEST_F(PortSyncTest, EachTopologyTracesTheWriteOfThePortsInterfaceSettings) {
+  play(R"(
+    add stp/config.stpiConfig[Common]
+    add stp/config.stpiConfig[Common].mstiConfig[Msti3] instanceId=3
+    start)");
+  report("Cist");
+  auto const port = stpConfig()->portConfig("eth1");
+  U32 const changes = port->changeCount();
+  traceLevelsIs({8});
+  report("Msti3");
+  Lines writes;
+  for (std::string const& trace : takeTraces()) {
+    if (trace.find("::assignEthIntfProperties(") != std::string::npos) writes.push_back(trace);
+  }
+  EXPECT_EQ(writes.size(), 4U);
+  EXPECT_EQ(port->changeCount(), changes);
+}
+
 }  // namespace
