@@ -7,13 +7,31 @@ namespace Kel {
 
 std::ostream* coverageStream_ = nullptr;
 
+namespace {
+
+std::map<std::string, TraceFacility>& facilities() {
+  static std::map<std::string, TraceFacility> byName;
+  return byName;
+}
+
+}  // namespace
+
 TraceFacility& TraceFacility::named(std::string_view name) {
-  static std::map<std::string, TraceFacility> facilities;
-  return facilities.try_emplace(std::string(name), name).first->second;
+  return facilities().try_emplace(std::string(name), name).first->second;
 }
 
 void TraceFacility::levelEnabledIs(int level, bool enabled) {
   enabledLevels_ = enabled ? enabledLevels_ | 1U << level : enabledLevels_ & ~(1U << level);
+  updateReached();
+}
+
+void TraceFacility::updateReached() {
+  reachedLevels_ = coverageStream_ ? ~U32{0} : on_ ? enabledLevels_ : 0;
+}
+
+void coverageStreamIs(std::ostream* stream) {
+  coverageStream_ = stream;
+  for (auto& [name, facility] : facilities()) facility.updateReached();
 }
 
 TraceHandle::TraceHandle(std::string_view name, bool enableAllLevels)

@@ -17,16 +17,24 @@ class TraceFacility {
   // The facility of that name, created on first use.
   static TraceFacility& named(std::string_view name);
 
-  explicit TraceFacility(std::string_view name) : name_(name) {}
+  explicit TraceFacility(std::string_view name) : name_(name) { updateReached(); }
 
   std::string_view name() const { return name_; }
   bool isEnabled(int level) const { return (enabledLevels_ >> level & 1) != 0 && on_; }
-  void onIs(bool on) { on_ = on; }
+  void onIs(bool on) {
+    on_ = on;
+    updateReached();
+  }
   void levelEnabledIs(int level, bool enabled);
+
+  // Whether a trace point of the level goes on to `trace`: the one test that every point makes.
+  bool isReached(int level) const { return (reachedLevels_ >> level & 1) != 0; }
+  void updateReached();
 
  private:
   std::string name_;
   U32 enabledLevels_ = 0;
+  U32 reachedLevels_ = 0;
   bool on_ = true;
 };
 
@@ -54,6 +62,7 @@ using TraceSink = Sink<TraceRecord>;
 
 // While set, gets a line for every trace point that is reached, enabled or not.
 extern std::ostream* coverageStream_;
+void coverageStreamIs(std::ostream* stream);
 
 void traceHelper(TraceFacility const& facility, std::string_view text, int level, bool enabled,
                  char const* file, int line, char const* function);
@@ -72,7 +81,7 @@ template <class... Pieces>
 #define TRACE(level, ...)                                                           \
   do {                                                                              \
     ::Kel::TraceFacility const& kelFacility = _defaultTraceHandle().facility();     \
-    if (kelFacility.isEnabled(level) || ::Kel::coverageStream_) [[unlikely]] {      \
+    if (kelFacility.isReached(level)) [[unlikely]] {                                \
       ::Kel::trace(kelFacility, level, traceUnit, __LINE__, __func__, __VA_ARGS__); \
     }                                                                               \
   } while (false)

@@ -70,7 +70,7 @@ TEST(SinkTest, TheNewestSinkTakesARecordAndWithoutOneItGoesToStandardError) {
 struct TraceTest : testing::Test {
   ~TraceTest() override {
     facility = Kel::TraceFacility("Test");
-    Kel::coverageStream_ = nullptr;
+    Kel::coverageStreamIs(nullptr);
   }
 
   void handleTopo(Kel::String8 name) {
@@ -105,7 +105,7 @@ TEST_F(TraceTest, OnlyAnEnabledLevelEvaluatesAndWritesItsPieces) {
 
 TEST_F(TraceTest, TheCoverageStreamSeesDisabledPointsAndTheSinkDoesNot) {
   std::ostringstream coverage;
-  Kel::coverageStream_ = &coverage;
+  Kel::coverageStreamIs(&coverage);
   handleTopo("Vl1");
   EXPECT_THAT(coverage.str(), testing::MatchesRegex("Unit:[0-9]+ .* Vl1\nUnit:[0-9]+ run 1\n"));
   EXPECT_THAT(traces, IsEmpty());
