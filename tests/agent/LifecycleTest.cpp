@@ -2,6 +2,7 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -13,19 +14,25 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr char const* twoTrunks = R"(
+// Two switch interfaces, eth1 and eth2, with their port numbers; their modes and VLANs follow.
+constexpr std::string_view twoInterfaces = R"(
   set bridging/config.bridgeMacAddr 02:00:00:00:00:01
   set bridging/topology/status.hardwareConfigured true
   for P in 1..2: add interface/config/all.intfConfig[eth$P]
   for P in 1..2: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
   for P in 1..2: set interface/status/eth/intf.intfStatus[eth$P].portId $P
-  for P in 1..2: add bridging/config.switchIntfConfig[eth$P]
-  for P in 1..2: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1
-  for V in 10..11: add bridging/config.vlanConfig[$V]
-  for V in 10..11: for P in 1..2: set bridging/config.vlanConfig[$V].intf[eth$P] true
+  for P in 1..2: add bridging/config.switchIntfConfig[eth$P])";
+
+constexpr std::string_view perVlanWithPeers = R"(
   set stp/input/config/cli.forceProtocolVersion rapidPvstp
   peer forwarding on
   peer engine on)";
+
+std::string const twoTrunks = Kel::concat(twoInterfaces, R"(
+  for P in 1..2: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1
+  for V in 10..11: add bridging/config.vlanConfig[$V]
+  for V in 10..11: for P in 1..2: set bridging/config.vlanConfig[$V].intf[eth$P] true)",
+                                          perVlanWithPeers);
 
 constexpr char const* askForHitless = R"(
   set rusk/hardware/status.restarted true
@@ -223,21 +230,13 @@ TEST_F(QuietRestartTest, AStartWritesNoTopologyWhereNothingChanged) {
 
 // VLAN 20 is a private-VLAN secondary of VLAN 10; eth1 is a trunk, eth2 an access port of VLAN 20,
 // which follows the tree of VLAN 10. Each entry has a state that no other owner would give it.
-constexpr char const* privateVlans = R"(
-  set bridging/config.bridgeMacAddr 02:00:00:00:00:01
-  set bridging/topology/status.hardwareConfigured true
-  for P in 1..2: add interface/config/all.intfConfig[eth$P]
-  for P in 1..2: add interface/status/eth/intf.intfStatus[eth$P] type=Interface::EthPhyIntfStatus
-  for P in 1..2: set interface/status/eth/intf.intfStatus[eth$P].portId $P
-  for P in 1..2: add bridging/config.switchIntfConfig[eth$P]
+std::string const privateVlans = Kel::concat(twoInterfaces, R"(
   set bridging/config.switchIntfConfig[eth1].switchportModeAndNativeVlan trunk,1
   set bridging/config.switchIntfConfig[eth2].switchportModeAndNativeVlan access,20
   for V in 1..3: add bridging/config.vlanConfig[$V0]
   for V in 1..3: for P in 1..2: set bridging/config.vlanConfig[$V0].intf[eth$P] true
-  set bridging/config.vlanConfig[20].primaryVlan 10
-  set stp/input/config/cli.forceProtocolVersion rapidPvstp
-  peer forwarding on
-  peer engine on
+  set bridging/config.vlanConfig[20].primaryVlan 10)",
+                                             perVlanWithPeers, R"(
   start
   advance 1
   set stp/status.stpiStatus[Vl10].mstiStatus[Vl10].mstiPortStatus[eth1].state discarding
@@ -249,7 +248,7 @@ constexpr char const* privateVlans = R"(
   expect bridging/topology/config.topoConfig[Vl10].topoPortConfig[eth2].state learning
   expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth1].state learning
   expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].state learning
-  expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].fdbFlush 4)";
+  expect bridging/topology/config.topoConfig[Vl20].topoPortConfig[eth2].fdbFlush 4)");
 
 // The access port of the secondary keeps the state that the primary's tree gave it, as do the
 // secondary's trunk and the primary's own ports. In the shared trees a secondary is mapped by its

@@ -127,6 +127,16 @@ struct PortSyncTest : TopologyTest {
    private:
     Kel::Ptr<Stp::StpiPortConfig const> instancePort_;
   };
+
+  // Starts with a second topology, Msti3, of the common instance beside the reported Cist.
+  void startWithMsti3(int instanceId) {
+    play(Kel::concat(R"(
+      add stp/config.stpiConfig[Common]
+      add stp/config.stpiConfig[Common].mstiConfig[Msti3] instanceId=)",
+                     instanceId, R"(
+      start)"));
+    report("Cist");
+  }
 };
 
 TEST_F(PortSyncTest, OnlyAPerVlanPortIsOffWhileItsSettingsChangeAndItComesBackComplete) {
@@ -235,11 +245,7 @@ TEST_F(PortSyncTest, OnlyTheTwoCpuPortsAreLeftOut) {
 }
 
 TEST_F(PortSyncTest, ALinkThatAnotherTopologyOfTheSameInstanceIdHoldsIsLeft) {
-  play(R"(
-    add stp/config.stpiConfig[Common]
-    add stp/config.stpiConfig[Common].mstiConfig[Msti3] instanceId=0
-    start)");
-  report("Cist");
+  startWithMsti3(0);
   traceLevelsIs({2});
   report("Msti3");
 
@@ -253,11 +259,7 @@ TEST_F(PortSyncTest, ALinkThatAnotherTopologyOfTheSameInstanceIdHoldsIsLeft) {
 // Writing the interface's settings again changes nothing in the entry, but it is traced in every
 // topology all the same.
 TEST_F(PortSyncTest, EachTopologyTracesTheWriteOfThePortsInterfaceSettings) {
-  play(R"(
-    add stp/config.stpiConfig[Common]
-    add stp/config.stpiConfig[Common].mstiConfig[Msti3] instanceId=3
-    start)");
-  report("Cist");
+  startWithMsti3(3);
   auto const port = stpConfig()->portConfig("eth1");
   U32 const changes = port->changeCount();
   traceLevelsIs({8});
