@@ -63,12 +63,17 @@ Place::Place(Kel::GenericIf holder, std::string_view attribute, Key key, std::st
       key_(std::move(key)),
       path_(std::move(path)) {}
 
+// One place is carried along the path: each step takes over its holder and grows its path, which
+// ends as the whole path.
 Place Place::at(Ovra::Database const& database, std::string_view path) {
   std::vector<Step> const steps = stepsOf(path);
-  Place place = inDirectory(Kel::GenericIf(database.root()), "", steps.front().text);
+  Place place(Kel::GenericIf(database.root()), directoryEntries, std::string(steps.front().text),
+              {});
+  place.path_.reserve(path.size());
+  place.path_.append(steps.front().text);
   for (auto const& [opener, text] : std::span(steps).subspan(1)) {
     if (opener == '[') {
-      place = place.entry(text);
+      place.enterEntry(text);
       continue;
     }
     // Only a scenario deletes a directory's entries, so a path through a missing one is a mistake.
@@ -76,9 +81,9 @@ Place Place::at(Ovra::Database const& database, std::string_view path) {
     Found* const looked = place.isInDirectory() ? &found : nullptr;
     if (looked && !(found = place.find())) refuse(place.whyAbsent());
     if (opener == '/') {
-      place = inDirectory(place.directory(looked), place.path_, text);
+      place.enterDirectory(place.directory(looked), text);
     } else {
-      place = place.member(text, looked);
+      place.enterMember(place.object(looked), text);
     }
   }
   return place;
@@ -86,8 +91,30 @@ Place Place::at(Ovra::Database const& database, std::string_view path) {
 
 Place Place::inDirectory(Kel::GenericIf const& directory, std::string const& directoryPath,
                          std::string_view name) {
-  std::string path = directoryPath.empty() ? "" : directoryPath + '/';
-  return {directory, directoryEntries, std::string(name), path.append(name)};
+  Place place(directory, directoryEntries, {}, directoryPath);
+  place.enterDirectory(directory, name);
+  return place;
+}
+
+void Place::enterDirectory(Kel::GenericIf directory, std::string_view name) {
+  holder_ = std::move(directory);
+  attribute_ = &holder_.attribute(directoryEntries);
+  key_.emplace(name);
+  if (!path_.empty()) path_ += '/';
+  path_.append(name);
+}
+
+void Place::enterMember(Kel::GenericIf object, std::string_view attribute) {
+  holder_ = std::move(object);
+  attribute_ = &holder_.attribute(attribute);
+  key_.reset();
+  (path_ += '.').append(attribute);
+}
+
+void Place::enterEntry(std::string_view key) {
+  if (!isWholeCollection()) refuse(path_, " is no collection");
+  key_.emplace(key);
+  ((path_ += '[').append(key)) += ']';
 }
 
 bool Place::isInDirectory() const { return attribute_->name == directoryEntries; }
@@ -192,13 +219,16 @@ Kel::GenericIf Place::directory(Found* found) const {
   return entity;
 }
 
-Place Place::member(std::string_view attribute, Found* found) const {
-  return {object(found), attribute, std::nullopt, (path_ + '.').append(attribute)};
+Place Place::member(std::string_view attribute) const {
+  Place place = *this;
+  place.enterMember(object(), attribute);
+  return place;
 }
 
 Place Place::entry(std::string_view key) const {
-  if (!isWholeCollection()) refuse(path_, " is no collection");
-  return {holder_, attribute_->name, std::string(key), (path_ + '[').append(key) + ']'};
+  Place place = *this;
+  place.enterEntry(key);
+  return place;
 }
 
 }  // namespace Host

@@ -62,8 +62,12 @@ class Place {
   using Found = std::optional<Kel::GenericValue>;
   Kel::GenericIf object(Found* found = nullptr) const;
   Kel::GenericIf directory(Found* found = nullptr) const;
-  Place member(std::string_view attribute, Found* found = nullptr) const;
+  Place member(std::string_view attribute) const;
   Place entry(std::string_view key) const;
+  // Steps on: the place becomes the named one below it.
+  void enterDirectory(Kel::GenericIf directory, std::string_view name);
+  void enterMember(Kel::GenericIf object, std::string_view attribute);
+  void enterEntry(std::string_view key);
   std::vector<Place> parts() const;
   void listInto(std::vector<Listed>& values) const;
 
