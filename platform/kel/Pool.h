@@ -12,7 +12,7 @@ namespace Kel {
 class Pool {
  public:
   static constexpr std::size_t alignment = alignof(void*);
-  static constexpr std::size_t largestBlock = 2048;
+  static constexpr std::size_t largestBlock = 4096;
 
   // The process's pool. Under AddressSanitizer it takes every block from the heap, which is
   // watched.
