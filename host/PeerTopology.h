@@ -6,6 +6,7 @@
 
 #include "host/Peer.h"
 #include "platform/kel/Entity.h"
+#include "platform/kel/Pool.h"
 
 namespace Host {
 
@@ -98,15 +99,24 @@ class PeerTopology : public Kel::Component {
     virtual ~WatchesBase() = default;
   };
 
-  // A watch for each port that the peer knows, in one block: there are many.
+  // A watch for each port that the peer knows, in one block from the runtime's pool: there are
+  // many.
   template <class Entry>
   struct Watches final : WatchesBase {
     Watches(PeerTopology* topology, std::size_t count)
-        : size(count), at(std::make_unique<Watch<Entry>[]>(count)) {
+        : size(count),
+          at(static_cast<Watch<Entry>*>(Kel::Pool::instance().allocate(count * sizeof *at))) {
+      std::uninitialized_value_construct_n(at, count);
       for (std::size_t port = 0; port < count; ++port) at[port].ownerIs(topology);
     }
+    Watches(Watches const&) = delete;
+    Watches& operator=(Watches const&) = delete;
+    ~Watches() override {
+      std::destroy_n(at, size);
+      Kel::Pool::instance().release(at, size * sizeof *at);
+    }
     std::size_t size;
-    std::unique_ptr<Watch<Entry>[]> at;
+    Watch<Entry>* at;
   };
 
   // Room for every port that the peer knows, with the watches kept. Out of line, so that watching
@@ -117,7 +127,7 @@ class PeerTopology : public Kel::Component {
     for (Port port = 0; port < watchCount_; ++port) {
       grown->at[port].watch(watchAt<Entry>()[port].notifier());
     }
-    watchAt_ = grown->at.get();
+    watchAt_ = grown->at;
     watchCount_ = static_cast<Port>(grown->size);
     watches_ = std::move(grown);
   }
