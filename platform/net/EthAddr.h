@@ -2,6 +2,7 @@
 
 #include <array>
 #include <compare>
+#include <cstring>
 #include <iosfwd>
 #include <string_view>
 
@@ -30,8 +31,16 @@ class EthAddr {
   }
 
   auto operator<=>(EthAddr const&) const = default;
+  bool operator==(EthAddr const& other) const { return number() == other.number(); }
 
  private:
+  // The six bytes in one word, so that telling addresses apart takes a load or two and no call.
+  U64 number() const {
+    U64 bits = 0;
+    std::memcpy(&bits, bytes_.data(), bytes_.size());
+    return bits;
+  }
+
   Bytes bytes_{};
 };
 
