@@ -108,6 +108,31 @@ TEST(TextTest, AddressesAndRecords) {
   EXPECT_EQ(reread<Stp::MstConfigSpec>("r,1,00a"), "expected hexadecimal bytes, not \"00a\"");
 }
 
+// Every byte tells addresses apart, and the first byte weighs most, as in the text.
+TEST(EthAddrTest, EachByteTellsAddressesApartAndTheFirstWeighsMost) {
+  EthAddr const zero;
+  EXPECT_TRUE(zero.isZero());
+  EXPECT_EQ(zero, EthAddr({0, 0, 0, 0, 0, 0}));
+  for (std::size_t byte = 0; byte < 6; ++byte) {
+    SCOPED_TRACE(byte);
+    EthAddr::Bytes low{};
+    low[byte] = 1;
+    EthAddr::Bytes high = low;
+    high[byte] = 0xff;
+    // Ones in every later byte, which must not outweigh this one.
+    EthAddr::Bytes below{};
+    for (std::size_t later = byte + 1; later < 6; ++later) below[later] = 0xff;
+    EXPECT_FALSE(EthAddr(low).isZero());
+    EXPECT_NE(EthAddr(low), zero);
+    EXPECT_NE(EthAddr(low), EthAddr(high));
+    EXPECT_EQ(EthAddr(high), EthAddr(high));
+    EXPECT_LT(zero, EthAddr(low));
+    EXPECT_LT(EthAddr(low), EthAddr(high));
+    EXPECT_LT(EthAddr(below), EthAddr(low));
+    EXPECT_GT(EthAddr(high), EthAddr(below));
+  }
+}
+
 TEST(IntfIdTest, OnlyTheTwoCpuPortsAreCpuPorts) {
   for (char const* name : {"Cpu", "PeerCpu"}) {
     EXPECT_TRUE(Quarn::CpuIntfId::isCpuIntfId(IntfId(name))) << name;
