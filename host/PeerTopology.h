@@ -111,8 +111,9 @@ class PeerTopology : public Kel::Component {
     }
     Watches(Watches const&) = delete;
     Watches& operator=(Watches const&) = delete;
+    // Last to first, as an array goes.
     ~Watches() override {
-      std::destroy_n(at, size);
+      for (std::size_t port = size; port-- > 0;) std::destroy_at(at + port);
       Kel::Pool::instance().release(at, size * sizeof *at);
     }
     std::size_t size;
