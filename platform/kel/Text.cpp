@@ -57,6 +57,13 @@ std::ostream& writeEnumerator(std::ostream& out, S64 value, std::span<Enumerator
   return out << value;
 }
 
+std::string enumeratorText(S64 value, std::span<Enumerator const> names) {
+  for (Enumerator const& enumerator : names) {
+    if (enumerator.value == value) return std::string(enumerator.name);
+  }
+  return std::to_string(value);
+}
+
 bool boolFromText(std::string_view text) {
   if (text != "true" && text != "false") refuse(text, "true or false");
   return text == "true";

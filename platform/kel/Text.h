@@ -49,6 +49,7 @@ struct Enumerator {
 namespace Detail {
 std::string doubleToText(double value);
 std::ostream& writeEnumerator(std::ostream& out, S64 value, std::span<Enumerator const> names);
+std::string enumeratorText(S64 value, std::span<Enumerator const> names);
 bool boolFromText(std::string_view text);
 double doubleFromText(std::string_view text);
 S64 signedFromText(std::string_view text, S64 min, S64 max);
@@ -67,13 +68,31 @@ std::string valueToString(T const& value) {
   return concat(value);
 }
 
-// As the generic interface shows the value and reads it back.
+// A number that a stream writes in decimal: bytes count as numbers, as in `concat`, characters not.
+template <class T>
+concept DecimalNumber =
+    std::integral<T> && !std::same_as<T, bool> && !std::same_as<T, char> &&
+    !std::same_as<T, signed char> && !std::same_as<T, wchar_t> && !std::same_as<T, char8_t> &&
+    !std::same_as<T, char16_t> && !std::same_as<T, char32_t>;
+
+// An enumeration that KEL_ENUM_NAMES has given its names.
+template <class T>
+concept NamedEnumeration = std::is_enum_v<T> && requires(T value) {
+  { enumerators(value) } -> std::same_as<std::span<Enumerator const>>;
+};
+
+// As the generic interface shows the value and reads it back. Numbers and named enumerators are
+// written as a stream would write them, without one.
 template <class T>
 std::string valueToStrep(T const& value) {
   if constexpr (std::same_as<T, bool>) {
     return value ? "true" : "false";
   } else if constexpr (std::floating_point<T>) {
     return Detail::doubleToText(value);
+  } else if constexpr (DecimalNumber<T>) {
+    return std::to_string(value);
+  } else if constexpr (NamedEnumeration<T>) {
+    return Detail::enumeratorText(static_cast<S64>(value), enumerators(value));
   } else {
     return concat(value);
   }
