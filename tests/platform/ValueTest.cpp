@@ -76,6 +76,8 @@ TEST(TextTest, NumbersAreReadWholeAndWithinTheirType) {
 TEST(TextTest, AnEnumerationHasNamesAndCarriesAnyNumber) {
   expectRead<Stp::Version>({"none", "stp", "rstp", "mstp", "backup", "rapidPvstp", "7", "-2"});
   EXPECT_EQ(reread<Stp::Version>("101"), "rapidPvstp");
+  // An unsigned one's numbers beyond the signed 32-bit range come back as they were.
+  expectRead<Bridging::SwitchportMode>({"access", "routed", "2", "2147483648", "4294967295"});
   expectRefused<Bridging::SwitchportMode>({"Trunk", "", "-1", "4294967296"},
                                           "access, trunk, routed or a number");
 }
