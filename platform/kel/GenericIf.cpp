@@ -39,7 +39,10 @@ KelAttr const& GenericIf::attribute(std::string_view name) const {
 }
 
 std::optional<GenericValue> GenericIf::get(std::string_view name, Key key) const {
-  KelAttr const& attr = attribute(name);
+  return get(attribute(name), key);
+}
+
+std::optional<GenericValue> GenericIf::get(KelAttr const& attr, Key key) const {
   std::optional<GenericValue> value = attr.get(*object_.object, key);
   if (value && attr.kind == KelAttr::Kind::child) value->isConst = object_.isConst;
   return value;

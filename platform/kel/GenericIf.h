@@ -43,6 +43,8 @@ class GenericIf {
 
   // None for an absent key or child.
   std::optional<GenericValue> get(std::string_view name, Key key = {}) const;
+  // The same for an attribute of the object's type that the caller has looked up already.
+  std::optional<GenericValue> get(KelAttr const& attribute, Key key) const;
   std::vector<std::string> keys(std::string_view name) const;
   std::size_t size(std::string_view name) const;
 
