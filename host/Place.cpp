@@ -119,9 +119,7 @@ void Place::enterEntry(std::string_view key) {
 
 bool Place::isInDirectory() const { return attribute_->name == directoryEntries; }
 
-std::optional<Kel::GenericValue> Place::find() const {
-  return holder_.get(attribute_->name, key());
-}
+std::optional<Kel::GenericValue> Place::find() const { return holder_.get(*attribute_, key()); }
 
 Kel::GenericValue Place::value() const {
   if (auto found = find()) return *std::move(found);

@@ -124,9 +124,7 @@ ScenarioPlayer::Outcome ScenarioPlayer::play(std::istream& scenario, std::string
 void ScenarioPlayer::playLine(Words words) {
   if (words.empty()) return;
   Words const rest = words.subspan(1);
-  std::vector<std::string_view> names;
   for (Command const& command : commands()) {
-    names.push_back(command.name());
     if (command.name() != words.front()) continue;
     if (rest.size() < command.fewestWords || rest.size() > command.mostWords) {
       refuse("usage: ", command.form);
@@ -136,6 +134,8 @@ void ScenarioPlayer::playLine(Words words) {
     for (std::string const& word : rest) arguments.push_back(substituted(word));
     return (this->*command.run)(arguments);
   }
+  std::vector<std::string_view> names;
+  for (Command const& command : commands()) names.push_back(command.name());
   refuse("unknown command \"", words.front(), "\"; there are: ", Kel::listOf(names));
 }
 
