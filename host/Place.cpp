@@ -67,10 +67,8 @@ Place::Place(Kel::GenericIf holder, std::string_view attribute, Key key, std::st
 // ends as the whole path.
 Place Place::at(Ovra::Database const& database, std::string_view path) {
   std::vector<Step> const steps = stepsOf(path);
-  Place place(Kel::GenericIf(database.root()), directoryEntries, std::string(steps.front().text),
-              {});
+  Place place = inDirectory(Kel::GenericIf(database.root()), {}, steps.front().text);
   place.path_.reserve(path.size());
-  place.path_.append(steps.front().text);
   for (auto const& [opener, text] : std::span(steps).subspan(1)) {
     if (opener == '[') {
       place.enterEntry(text);
