@@ -282,8 +282,7 @@ Bench::Measurement const wholeProcess("the whole process", [](Bench::Run& run) {
   run.check(started.status == 0, "velloc-host failed, or not every port forwards");
   Bench::Usage const idle = Bench::runBeside("velloc-host", "-", fullScaleScenario(false));
   run.check(idle.status == 0, "velloc-host failed without start");
-  run.elsewhereIs(started.seconds - idle.seconds, started.peakBytes - idle.peakBytes,
-                  topologyPorts);
+  run.elsewhereIs(started.seconds, idle.seconds, started.peakBytes - idle.peakBytes, topologyPorts);
 });
 
 Bench::Rows const rows(

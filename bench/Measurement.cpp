@@ -39,6 +39,9 @@ class LeastTime : public benchmark::BenchmarkReporter {
 void Reading::merge(Reading const& sample) {
   if (sample.outcome != Outcome::measured) *this = sample;
   seconds = std::fmin(seconds, sample.seconds);
+  elsewhereSeconds = std::fmin(elsewhereSeconds, sample.elsewhereSeconds);
+  baselineSeconds = std::fmin(baselineSeconds, sample.baselineSeconds);
+  if (!std::isnan(elsewhereSeconds)) seconds = elsewhereSeconds - baselineSeconds;
   allocations = std::fmax(allocations, sample.allocations);
   peakBytes = std::fmax(peakBytes, sample.peakBytes);
   figure = std::fmax(figure, sample.figure);

@@ -27,6 +27,10 @@ struct Reading {
   double allocations = none;       // Per item.
   double peakBytes = none;         // The growth of resident memory at its peak, per item.
   double figure = none;
+  // Work done by other processes: the least time of each, per item, of the process that did it
+  // and of the same process without it; `seconds` is their difference.
+  double elsewhereSeconds = none;
+  double baselineSeconds = none;
 };
 
 // One round of a measurement. Only the work that is passed to `repeat` or `once` is measured.
@@ -46,9 +50,14 @@ class Run {
   // A result that is neither a time, nor a count of allocations, nor a peak of memory.
   void figureIs(double figure) { reading_.figure = figure; }
 
-  // The time and peak memory of work that other processes did, for that many items.
-  void elsewhereIs(double seconds, double peakBytes, double items) {
-    reading_.merge({.seconds = seconds / items, .peakBytes = peakBytes / items});
+  // The time and peak memory of work that other processes did, for that many items: the time of
+  // a process that did it, that of the same process without it, and the difference of their peaks.
+  // The times are compared as the least of all rounds, so that a busy spell in either process
+  // cannot make the work look cheaper than it is.
+  void elsewhereIs(double seconds, double baselineSeconds, double peakBytes, double items) {
+    reading_.merge({.peakBytes = peakBytes / items,
+                    .elsewhereSeconds = seconds / items,
+                    .baselineSeconds = baselineSeconds / items});
   }
 
   // Ends the measurement as failed unless the work has done what it should.
