@@ -82,6 +82,17 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
     return true;
   }
 
+  // Makes room for that many entries at once, the room that the map would grow to for them, so that
+  // a map about to be filled with a known number of entries skips the steps of its growth. Room
+  // that the map has already is kept; so is the order of every walk.
+  void reserve(std::size_t count) {
+    if (count <= 1) return;  // One entry is a table of its own.
+    int bucketBits = 1;
+    while (count > bucketCountFor(bucketBits) - bucketCountFor(bucketBits) / 4) ++bucketBits;
+    if (slots_ && !shape_.isLone && bucketBits <= shape_.bucketBits) return;
+    rebuild(bucketBits, 0);
+  }
+
   // Removes the key's entry and hands over its value; none for an absent key.
   std::optional<Value> take(Key const& key) {
     Slot* const slot = slotOf(key);
@@ -222,6 +233,7 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   }
   static U32 bucketOf(U32 rank, int bits) { return static_cast<U32>(U64{rank} << bits >> 32); }
   U32 bucketOf(U32 rank) const { return bucketOf(rank, shape_.bucketBits); }
+  static std::size_t bucketCountFor(int bucketBits) { return std::size_t{1} << bucketBits; }
   U32 bucketCount() const { return 1U << shape_.bucketBits; }
   U32 capacity() const {
     if (!slots_) return 0;
@@ -334,7 +346,9 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
                     sizeof slot);
       });
       // The entries have moved as bytes: their old places go without a destructor.
-      Pool::instance().release(std::exchange(slots_, slots), oldCapacity * sizeof(Slot));
+      if (Slot* const old = std::exchange(slots_, slots)) {
+        Pool::instance().release(old, oldCapacity * sizeof(Slot));
+      }
     } else {
       layOut([slots](Slot& slot, Place place) { slots[place].moveFrom(slot); });
       release(std::exchange(slots_, slots), oldCapacity);

@@ -310,6 +310,8 @@ inline std::nullptr_t hold(void* /*value*/) { return nullptr; }
     if (child) changed;                                                                  \
     return child;                                                                        \
   }                                                                                      \
+  /* Room for that many children, for a collection about to be filled. */                \
+  KEL_DETAIL_LAZY void x##Reserve(std::size_t count) { x##_.reserve(count); }            \
   KEL_DETAIL_DEL_ALL(x)
 
 // NOLINTEND(bugprone-macro-parentheses)

@@ -53,6 +53,8 @@ class OwnedMap {
     return true;
   }
 
+  void reserve(std::size_t count) { map_.reserve(count); }
+
   Ptr<T> take(Key const& key) {
     Ptr<T> child = map_.take(key).value_or(nullptr);
     if (child) child.base()->disown();

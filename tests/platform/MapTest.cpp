@@ -120,6 +120,9 @@ class Twins {
 
   void change(std::size_t count) {
     while (count-- > 0) random_() % 10 < insertionsInTen_ ? assign(randomKey()) : take(randomKey());
+    if constexpr (requires { map_.reserve(count); }) {
+      if (random_() % 16 == 0) map_.reserve(random_() % 100);
+    }
     ASSERT_EQ(map_.size(), model_.size());
   }
 
@@ -208,6 +211,40 @@ TEST(HashMapTest, InsertsOnlyAnAbsentKey) {
     EXPECT_EQ(map.valueOf({number, number % 3}), int(number));
   }
   EXPECT_EQ(map.size(), 40);
+}
+
+// Room made ahead changes neither the entries nor the order of a walk, whether the map was empty,
+// lone or a table, and whether the room is more or less than it has.
+TEST(HashMapTest, RoomMadeAheadKeepsEntriesAndOrder) {
+  for (std::size_t const before : {0, 1, 5, 30}) {
+    for (std::size_t const room : {0, 2, 3, 48, 49, 1000}) {
+      Kel::HashMap<Key, int> grown;
+      Kel::HashMap<Key, int> reserved;
+      auto const fill = [](Kel::HashMap<Key, int>& map, U32 from, U32 to) {
+        for (U32 number = from; number < to; ++number) {
+          map.insert({number, Kel::hashBits(number % 7)}, int(number));
+        }
+      };
+      fill(grown, 0, U32(before + 60));
+      fill(reserved, 0, U32(before));
+      reserved.reserve(room);
+      EXPECT_EQ(reserved.size(), before);
+      fill(reserved, U32(before), U32(before + 60));
+      std::vector<std::pair<U32, int>> grownEntries;
+      std::vector<std::pair<U32, int>> reservedEntries;
+      for (auto const& [key, value] : grown) grownEntries.emplace_back(key.number, value);
+      for (auto const& [key, value] : reserved) reservedEntries.emplace_back(key.number, value);
+      EXPECT_EQ(reservedEntries, grownEntries) << before << " entries, room for " << room;
+    }
+  }
+  Kel::HashMap<Kel::String, int> empty;
+  empty.reserve(48);
+  EXPECT_TRUE(empty.empty());
+  EXPECT_FALSE(empty.begin());
+  EXPECT_EQ(empty.take("eth1"), std::nullopt);
+  empty.insert("eth1", 1);
+  EXPECT_EQ(empty.take("eth1"), 1);
+  EXPECT_TRUE(empty.empty());
 }
 
 // A copy is filled in walk order, which piles its entries into the lowest buckets.
