@@ -63,6 +63,7 @@ class EnginePeer::Topology final : public PeerTopology {
   // With an empty status, only the entries have ports to report.
   void reportEveryPort() override {
     Kel::Ptr<Stp::MstiConfig const> const config = config_.notifier();
+    status_->mstiPortStatusReserve(config->mstiPortConfig().size());
     for (auto const& [name, entry] : config->mstiPortConfig()) {
       reportPort(peer_.portOf(name), name, entry);
     }

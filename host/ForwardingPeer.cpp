@@ -119,6 +119,8 @@ class ForwardingPeer::Topology final : public PeerTopology {
 
   // With an empty report, only the members have ports to report.
   void reportEveryPort() override {
+    status_->topoPortStatusReserve(std::size_t(
+        std::ranges::count_if(ports_, [](PortRecord record) { return record.vlans > 0; })));
     for (Port port = 0; port < ports_.size(); ++port) {
       if (isMember(port)) reportOne(port, peer_.nameOf(port));
     }

@@ -140,6 +140,8 @@ void MstiStatusSm::doFollowPort(Kel::String8 const& intfName,
     }
     mstiPortStatusSmDel(intfName);
   }
+  // A machine follows one of the topology's entries: the first makes room for as many as those.
+  if (mstiPortStatusSm().empty()) mstiPortStatusSmReserve(topoConfig()->topoPortConfig().size());
   mstiPortStatusSm_.put(
       intfName,
       Kel::make<MstiPortStatusSm>(Kel::noActivity, intfName, mstiPortStatus, topoPortConfig, this));

@@ -44,11 +44,15 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
   // Found or made, without the check of what a found one was built from: only its name.
   auto instancePort = stpiConfig()->stpiPortConfig(intfName);
   if (!instancePort) {
+    if (stpiConfig()->stpiPortConfig().empty())
+      stpiConfig()->stpiPortConfigReserve(portsExpected());
     instancePort = Kel::make<StpiPortConfig>(intfName);
     stpiConfig()->stpiPortConfigPut(instancePort);
   }
   auto topologyPort = mstiConfig()->mstiPortConfig(intfName);
   if (!topologyPort) {
+    if (mstiConfig()->mstiPortConfig().empty())
+      mstiConfig()->mstiPortConfigReserve(portsExpected());
     topologyPort = Kel::make<MstiPortConfig>(intfName);
     mstiConfig()->mstiPortConfigPut(topologyPort);
   }
@@ -76,6 +80,14 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
   assignEthIntfProperties(*port, &status);
   if (!written) writes.wroteFrom(*port, status, bridgeAddr, lag != nullptr);
   enableUnlessInPortMode(*topologyPort, nonce);
+}
+
+// A VLAN's tree has a port for each of the VLAN's members that the forwarding plane reports: the
+// members are as many as its ports will be, or more. An instance of several VLANs is not counted.
+std::size_t TopologyStatusSm::portsExpected() const {
+  if (!isPerVlan_ || !instanceVlan_) return 0;
+  auto const vlan = bridgingConfig()->vlanConfig(instanceVlan_.vlanId());
+  return vlan ? vlan->intf().size() : 0;
 }
 
 void TopologyStatusSm::link(StpiPortConfig& instancePort,
