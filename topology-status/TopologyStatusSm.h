@@ -82,6 +82,7 @@ class TopologyStatusSm : public Kel::StateMachine {
   // Why a port of that access VLAN takes no part in this per-VLAN topology; null if it does.
   char const* accessRefusal(Bridging::VlanIdOrNone accessVlan, Bridging::VlanId vlan) const;
   std::size_t portsExpected() const;
+  void makeRoomForPorts();
 
   // The primary of a secondary VLAN, if that is configured and runs spanning tree.
   Bridging::VlanIdOrNone runningPrimaryOf(Bridging::VlanId vlan) const;

@@ -44,15 +44,15 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
   // Found or made, without the check of what a found one was built from: only its name.
   auto instancePort = stpiConfig()->stpiPortConfig(intfName);
   if (!instancePort) {
-    if (stpiConfig()->stpiPortConfig().empty())
+    if (stpiConfig()->stpiPortConfig().empty()) {
       stpiConfig()->stpiPortConfigReserve(portsExpected());
+    }
     instancePort = Kel::make<StpiPortConfig>(intfName);
     stpiConfig()->stpiPortConfigPut(instancePort);
   }
   auto topologyPort = mstiConfig()->mstiPortConfig(intfName);
   if (!topologyPort) {
-    if (mstiConfig()->mstiPortConfig().empty())
-      mstiConfig()->mstiPortConfigReserve(portsExpected());
+    if (mstiConfig()->mstiPortConfig().empty()) makeRoomForPorts();
     topologyPort = Kel::make<MstiPortConfig>(intfName);
     mstiConfig()->mstiPortConfigPut(topologyPort);
   }
@@ -88,6 +88,17 @@ std::size_t TopologyStatusSm::portsExpected() const {
   if (!isPerVlan_ || !instanceVlan_) return 0;
   auto const vlan = bridgingConfig()->vlanConfig(instanceVlan_.vlanId());
   return vlan ? vlan->intf().size() : 0;
+}
+
+// The topology's configuration entries follow the same reports as its ports: room for as many is
+// made in both, here, where the VLAN's members are known.
+void TopologyStatusSm::makeRoomForPorts() {
+  std::size_t const ports = portsExpected();
+  if (ports <= 1) return;
+  mstiConfig()->mstiPortConfigReserve(ports);
+  if (auto const config = brTopologyStatusSm()->brTopoConfig()->topoConfig(name())) {
+    config->topoPortConfigReserve(ports);
+  }
 }
 
 void TopologyStatusSm::link(StpiPortConfig& instancePort,
