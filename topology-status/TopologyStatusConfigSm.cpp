@@ -37,7 +37,9 @@ void TopologyStatusConfigSm::handleInitialized() {
 void TopologyStatusConfigSm::handlePortStatus() {
   TRACE_ENTRY();
   if (!initialized()) return;
-  for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) handlePortStatus(intf);
+  for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) {
+    followReport(intf, report.get());
+  }
   for (auto const& [intf, entry] : topologyConfig()->topoPortConfig()) {
     if (!topologyStatus()->topoPortStatus(intf)) handlePortStatus(intf);
   }
@@ -46,13 +48,18 @@ void TopologyStatusConfigSm::handlePortStatus() {
 void TopologyStatusConfigSm::handlePortStatus(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
-  TRACE(8, "TopologyStatusConfigSm::handlePortStatus(", intf, ")");
   if (!topologyStatus()) {
+    TRACE(8, "TopologyStatusConfigSm::handlePortStatus(", intf, ")");
     TRACE(9, "Bug Here");
     return;
   }
 
-  auto const report = topologyStatus()->topoPortStatus(intf);
+  followReport(intf, topologyStatus()->topoPortStatus(intf).get());
+}
+
+void TopologyStatusConfigSm::followReport(Quarn::IntfId const& intf,
+                                          Bridging::Topology::TopoPortStatus const* report) {
+  TRACE(8, "TopologyStatusConfigSm::handlePortStatus(", intf, ")");
   if (!report) {
     TRACE(9, "TopologyStatusConfigSm[", name(), "] deleting ", intf);
     topologyConfig()->topoPortConfigDel(intf);

@@ -40,6 +40,9 @@ class TopologyStatusConfigSm : public Kel::StateMachine {
   KEL_READONLY(BrTopologyStatusConfigSm*, brTopoStatusConfigSm);
 
  private:
+  // The port's report, or null, as the topology's status holds it now.
+  void followReport(Quarn::IntfId const& intf, Bridging::Topology::TopoPortStatus const* report);
+
   Bridging::Topology::PortState initialState(Quarn::IntfId const& intf) const;
 };
 

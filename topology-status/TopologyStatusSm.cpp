@@ -51,7 +51,9 @@ void TopologyStatusSm::handlePortStatus() {
   TRACE_ENTRY();
   if (!initialized()) return;
   TRACE(2, "Iterating over all topoPortStatuses");
-  for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) handlePortStatus(intf);
+  for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) {
+    followReport(intf, report.get());
+  }
   TRACE(2, "Iterating over all mstiPortConfigs");
   for (auto const& [intfName, port] : mstiConfig()->mstiPortConfig()) {
     Quarn::IntfId const intf(intfName);
@@ -62,10 +64,14 @@ void TopologyStatusSm::handlePortStatus() {
 void TopologyStatusSm::handlePortStatus(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
+  followReport(intf, topologyStatus()->topoPortStatus(intf).get());
+}
+
+void TopologyStatusSm::followReport(Quarn::IntfId const& intf,
+                                    Bridging::Topology::TopoPortStatus const* report) {
   TRACE(3, "TopologyStatusSm::handlePortStatus: ", name(), ":", intf);
   if (lagChangeSm().size() != 0) lagChangeSmDel(intf.stringValue());  // Most switches have no LAG.
 
-  auto const report = topologyStatus()->topoPortStatus(intf);
   if (!report) {
     TRACE(8, "TopologyStatusSm[", name(), "]::handlePortStatus(", intf, ",0)");
     if (auto const port = mstiConfig()->mstiPortConfig(intf.stringValue())) port->enabledIs(false);

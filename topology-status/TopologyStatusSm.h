@@ -68,6 +68,9 @@ class TopologyStatusSm : public Kel::StateMachine {
   KEL_READONLY(BrTopologyStatusSm*, brTopologyStatusSm);
 
  private:
+  // The port's report, or null, as the topology's status holds it now.
+  void followReport(Quarn::IntfId const& intf, Bridging::Topology::TopoPortStatus const* report);
+
   // As doSyncUpPresentTopoPort, with the interface's status already found.
   void syncUpPresentTopoPort(Kel::String8 const& intfName, U32 nonce,
                              Interface::EthIntfStatus const& status);
