@@ -86,7 +86,8 @@ class HashMap : public MapBase<HashMap<Key, Value>, Key, Value> {
   // a map about to be filled with a known number of entries skips the steps of its growth. Room
   // that the map has already is kept; so is the order of every walk.
   void reserve(std::size_t count) {
-    if (count <= 1) return;  // One entry is a table of its own.
+    if (count <= 1) return;                         // One entry is a table of its own.
+    count = std::min(count, std::size_t{3} << 28);  // Beyond 2^30 buckets the places overflow.
     int bucketBits = 1;
     while (count > bucketCountFor(bucketBits) - bucketCountFor(bucketBits) / 4) ++bucketBits;
     if (slots_ && !shape_.isLone && bucketBits <= shape_.bucketBits) return;
