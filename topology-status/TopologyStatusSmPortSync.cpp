@@ -1,5 +1,7 @@
 // Decides whether a reported port takes part in the topology, and writes its three entries.
 
+#include <algorithm>
+
 #include "agent/common/Trace.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/KelType.h"
@@ -87,7 +89,8 @@ void TopologyStatusSm::syncUpPresentTopoPort(Kel::String8 const& intfName, U32 n
 std::size_t TopologyStatusSm::portsExpected() const {
   if (!isPerVlan_ || !instanceVlan_) return 0;
   auto const vlan = bridgingConfig()->vlanConfig(instanceVlan_.vlanId());
-  return vlan ? vlan->intf().size() : 0;
+  // Only an interface that exists can become a port: members configured ahead of it do not count.
+  return vlan ? std::min(vlan->intf().size(), ethIntfStatusDir()->intfStatus().size()) : 0;
 }
 
 // The topology's configuration entries follow the same reports as its ports: room for as many is
