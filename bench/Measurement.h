@@ -53,7 +53,8 @@ class Run {
   // The time and peak memory of work that other processes did, for that many items: the time of
   // a process that did it, that of the same process without it, and the difference of their peaks.
   // The times are compared as the least of all rounds, so that a busy spell in either process
-  // cannot make the work look cheaper than it is.
+  // cannot make the work look cheaper than it is. The difference replaces any time measured here:
+  // a measurement that calls this measures nothing in its own process.
   void elsewhereIs(double seconds, double baselineSeconds, double peakBytes, double items) {
     reading_.merge({.peakBytes = peakBytes / items,
                     .elsewhereSeconds = seconds / items,
