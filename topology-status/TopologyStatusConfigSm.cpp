@@ -40,6 +40,10 @@ void TopologyStatusConfigSm::handlePortStatus() {
   for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) {
     followReport(intf, report.get());
   }
+  // Each report has its entry now, and only this machine makes or drops entries: as many entries as
+  // reports leave none without a report.
+  auto const& reports = topologyStatus()->topoPortStatus();
+  if (topologyConfig()->topoPortConfig().size() == reports.size()) return;
   for (auto const& [intf, entry] : topologyConfig()->topoPortConfig()) {
     if (!topologyStatus()->topoPortStatus(intf)) handlePortStatus(intf);
   }
