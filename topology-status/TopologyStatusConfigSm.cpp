@@ -37,12 +37,10 @@ void TopologyStatusConfigSm::handleInitialized() {
 void TopologyStatusConfigSm::handlePortStatus() {
   TRACE_ENTRY();
   if (!initialized()) return;
-  for (auto const& [intf, report] : topologyStatus()->topoPortStatus()) {
-    followReport(intf, report.get());
-  }
+  auto const& reports = topologyStatus()->topoPortStatus();
+  for (auto const& [intf, report] : reports) followReport(intf, report.get());
   // Each report has its entry now, and only this machine makes or drops entries: as many entries as
   // reports leave none without a report.
-  auto const& reports = topologyStatus()->topoPortStatus();
   if (topologyConfig()->topoPortConfig().size() == reports.size()) return;
   for (auto const& [intf, entry] : topologyConfig()->topoPortConfig()) {
     if (!topologyStatus()->topoPortStatus(intf)) handlePortStatus(intf);
