@@ -1,5 +1,7 @@
 #include "host/Peer.h"
 
+#include <algorithm>
+
 #include "host/PeerTopology.h"
 
 namespace Host {
@@ -16,7 +18,7 @@ Peer::Port Peer::portOf(Kel::Name const& name) {
 
 void Peer::schedule(PeerTopology* topology) {
   if (due_.empty()) timer_.timeMinIs(Kel::now());
-  due_.emplace_back(topology);
+  due_.push_back({topology->serial_, topology});
 }
 
 std::vector<Peer::Port> Peer::spareMarks() {
@@ -36,10 +38,12 @@ void Peer::spareMarksAre(std::vector<Port> marks) {
 
 // Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  std::vector<Kel::Ptr<PeerTopology>> due = std::exchange(due_, {});
-  for (auto& topology : due) {
-    topology->report();
-    topology = nullptr;
+  std::vector<Due> due = std::exchange(due_, {});
+  auto const bySerial = [](Due const& one, Due const& other) { return one.serial < other.serial; };
+  if (!std::ranges::is_sorted(due, bySerial)) std::ranges::sort(due, bySerial);
+  for (Due& entry : due) {
+    entry.topology->report();
+    entry.topology = nullptr;
   }
   if (!due_.empty()) return;
   due.clear();

@@ -11,7 +11,8 @@ namespace Host {
 class PeerTopology;
 
 // Base of the stand-ins for the agent's peers. A peer only takes note while it is notified, and
-// reports on a later pass of the loop, one changed topology at a time.
+// reports on a later pass of the loop, one changed topology at a time, in the order in which the
+// topologies were made.
 class Peer : public Kel::Component {
   KEL_OWNS_PARTS
 
@@ -41,7 +42,15 @@ class Peer : public Kel::Component {
   Kel::HashMap<Kel::Name, Port> ports_;
   std::vector<Kel::Name> portNames_;
   std::array<Port, recentSlots> recentPorts_{};
-  std::vector<Kel::Ptr<PeerTopology>> due_;
+  // Topologies are numbered as they are made. A pass reports them in that order, whatever order
+  // they changed in: what the agent holds for a topology was mostly made when the peer's topology
+  // was, so the pass then meets the agent's memory in about the order that it was laid out.
+  U64 lastSerial_ = 0;
+  struct Due {
+    U64 serial;
+    Kel::Ptr<PeerTopology> topology;
+  };
+  std::vector<Due> due_;
   std::vector<std::vector<Port>> spareMarks_;
   Kel::Input<Kel::Timer<&Peer::handlePass>> timer_{this, Kel::activityManager()->clock()};
 };

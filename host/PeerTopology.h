@@ -28,7 +28,7 @@ class PeerTopology : public Kel::Component {
   static constexpr std::size_t bytesPerWatch() { return sizeof(Watch<Kel::Entity>); }
 
  protected:
-  explicit PeerTopology(Peer& peer) : peer_(peer) {}
+  explicit PeerTopology(Peer& peer) : peer_(peer), serial_(++peer.lastSerial_) {}
 
   // Brings the topology's own report up to date. False if there is none to hold ports.
   virtual bool reportTopology() = 0;
@@ -143,7 +143,10 @@ class PeerTopology : public Kel::Component {
   // a list.
   static constexpr std::size_t marksInPlace = 2;
 
+  friend class Peer;
+
   Peer& peer_;
+  U64 serial_;
   bool isChanged_ = false;
   bool isEveryPortMarked_ = false;
   U8 firstMarkCount_ = 0;

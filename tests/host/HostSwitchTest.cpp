@@ -4,6 +4,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 TEST_F(SwitchTest, TheAllInterfaceDirectoriesFollowTheEthernetStatuses) {
   play(R"(
@@ -34,48 +35,31 @@ TEST_F(SwitchTest, AHandlersExceptionIsPrinted) {
   EXPECT_EQ(out.str(), "exception too old\n");
 }
 
-// A topology that the forwarding stand-in reports afresh without a port takes no further turn of
-// its own: that turn would come before the turns that later changes give the other topologies, and
-// so change the order in which the agent hears of them. Here the report of Bkup12's new port comes
-// before the end of Bkup13, whose VLAN went while the agent was down.
-TEST_F(SwitchTest, AFreshTopologyWithoutPortsKeepsTheOrderOfTheStandInsReports) {
-  Lines events;
+// A pass of the forwarding stand-in reports the changed topologies in the order in which it made
+// them, whatever order they changed in, and each once: the agent hears of VLAN 12 first, as its
+// topology came first, though its port came third.
+TEST_F(SwitchTest, ThePeersReportTopologiesInTheOrderTheyWereMade) {
+  Lines created;
   Kel::TraceSink const sink([&](Kel::TraceRecord const& trace) {
-    if (trace.text.ends_with("creating eth5 in blocking") ||
-        trace.text.ends_with("::handleTopo(Kel::String8) name:Bkup13")) {
-      events.emplace_back(trace.text);
-    }
+    if (trace.text.ends_with("creating eth5 in blocking")) created.emplace_back(trace.text);
   });
-  traceLevelsIs({8, 9});
   play(R"(
     set bridging/config.bridgeMacAddr 02:00:00:00:00:01
     set bridging/topology/status.hardwareConfigured true
-    for V in 10..14: add bridging/config.vlanConfig[$V]
     set stp/input/config/cli.forceProtocolVersion backup
     start
-    stop
-    start
-    peer forwarding on
-    del bridging/config.vlanConfig[12]
-    stop
-    start
-    advance 0.1
-    stop
-    add bridging/config.vlanConfig[12]
-    peer forwarding off
-    start
-    advance 1.5
-    stop
-    del bridging/config.vlanConfig[13]
-    peer forwarding on
-    advance 0
-    set bridging/config.vlanConfig[12].intf[eth5] true
-    start
+    peer forwarding on)");
+  for (char const* vlan : {"12", "10", "14", "11", "13"}) {
+    play(Kel::concat("add bridging/config.vlanConfig[", vlan, "]\nadvance 0.1"));
+  }
+  traceLevelsIs({9});
+  play(R"(
+    for V in 10..14: set bridging/config.vlanConfig[$V].intf[eth5] true
     advance 0.1)");
   traceLevelsIs({});
-  ASSERT_FALSE(events.empty());
-  EXPECT_THAT(events.back(), testing::HasSubstr("Bkup13"));
-  EXPECT_THAT(events, testing::Contains(testing::HasSubstr("Bkup12")));
+  EXPECT_THAT(created,
+              ElementsAre(HasSubstr("[Bkup12]"), HasSubstr("[Bkup10]"), HasSubstr("[Bkup14]"),
+                          HasSubstr("[Bkup11]"), HasSubstr("[Bkup13]")));
 }
 
 }  // namespace
