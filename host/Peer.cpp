@@ -18,7 +18,7 @@ Peer::Port Peer::portOf(Kel::Name const& name) {
 
 void Peer::schedule(PeerTopology* topology) {
   if (due_.empty()) timer_.timeMinIs(Kel::now());
-  due_.push_back({topology->serial_, topology});
+  due_.emplace_back(topology);
 }
 
 std::vector<Peer::Port> Peer::spareMarks() {
@@ -38,12 +38,12 @@ void Peer::spareMarksAre(std::vector<Port> marks) {
 
 // Each topology is let go as soon as it has reported, while it is still at hand.
 void Peer::handlePass() {
-  std::vector<Due> due = std::exchange(due_, {});
-  auto const bySerial = [](Due const& one, Due const& other) { return one.serial < other.serial; };
-  if (!std::ranges::is_sorted(due, bySerial)) std::ranges::sort(due, bySerial);
-  for (Due& entry : due) {
-    entry.topology->report();
-    entry.topology = nullptr;
+  std::vector<Kel::Ptr<PeerTopology>> due = std::exchange(due_, {});
+  auto const serialOf = [](Kel::Ptr<PeerTopology> const& topology) { return topology->serial_; };
+  if (!std::ranges::is_sorted(due, {}, serialOf)) std::ranges::sort(due, {}, serialOf);
+  for (auto& topology : due) {
+    topology->report();
+    topology = nullptr;
   }
   if (!due_.empty()) return;
   due.clear();

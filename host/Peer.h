@@ -44,13 +44,10 @@ class Peer : public Kel::Component {
   std::array<Port, recentSlots> recentPorts_{};
   // Topologies are numbered as they are made. A pass reports them in that order, whatever order
   // they changed in: what the agent holds for a topology was mostly made when the peer's topology
-  // was, so the pass then meets the agent's memory in about the order that it was laid out.
-  U64 lastSerial_ = 0;
-  struct Due {
-    U64 serial;
-    Kel::Ptr<PeerTopology> topology;
-  };
-  std::vector<Due> due_;
+  // was, so the pass then meets the agent's memory in about the order that it was laid out. The
+  // numbers only order reports: should they wrap, a pass would lose that order, nothing more.
+  U32 lastSerial_ = 0;
+  std::vector<Kel::Ptr<PeerTopology>> due_;
   std::vector<std::vector<Port>> spareMarks_;
   Kel::Input<Kel::Timer<&Peer::handlePass>> timer_{this, Kel::activityManager()->clock()};
 };

@@ -146,12 +146,12 @@ class PeerTopology : public Kel::Component {
   friend class Peer;
 
   Peer& peer_;
-  U64 serial_;
   bool isChanged_ = false;
   bool isEveryPortMarked_ = false;
   U8 firstMarkCount_ = 0;
   std::array<Port, marksInPlace> firstMarks_{};
   Port watchCount_ = 0;
+  U32 serial_;  // See `Peer::lastSerial_`.
   void* watchAt_ = nullptr;
   std::unique_ptr<WatchesBase> watches_;
   std::vector<Port> changedPorts_;
