@@ -38,7 +38,7 @@ TEST_F(SwitchTest, AHandlersExceptionIsPrinted) {
 // A pass of the forwarding stand-in reports the changed topologies in the order in which it made
 // them, whatever order they changed in, and each once: the agent hears of VLAN 12 first, as its
 // topology came first, though its port came third.
-TEST_F(SwitchTest, ThePeersReportTopologiesInTheOrderTheyWereMade) {
+TEST_F(SwitchTest, TheForwardingStandInReportsTopologiesInTheOrderItMadeThem) {
   Lines created;
   Kel::TraceSink const sink([&](Kel::TraceRecord const& trace) {
     if (trace.text.ends_with("creating eth5 in blocking")) created.emplace_back(trace.text);
