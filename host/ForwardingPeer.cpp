@@ -228,7 +228,7 @@ void ForwardingPeer::KelVlan::onIntf(Quarn::IntfId intf) {
 
 void ForwardingPeer::KelVlan::onIntf() {
   topologyIs(nullptr);
-  isMember.clear();
+  members.clear();
   // The members are the keys.
   for (auto const& [intf, flag] : notifier()->intf()) {
     memberIs(owner().portOf(intf.stringValue()), true);
@@ -237,9 +237,8 @@ void ForwardingPeer::KelVlan::onIntf() {
 }
 
 void ForwardingPeer::KelVlan::memberIs(Port port, bool member) {
-  if (port >= isMember.size()) isMember.resize(owner().portCount());
-  if (isMember[port] == member) return;
-  isMember[port].flip();
+  if (members.contains(port) == member) return;
+  members.flip(port);
   if (topology) topology->vlansOnPortInc(port, member ? 1 : -1);
 }
 
@@ -252,9 +251,7 @@ void ForwardingPeer::KelVlan::topologyIs(Kel::Ptr<Topology> newTopology) {
   auto const count = [this](int step) {
     if (!topology) return;
     topology->vlanInc(step);
-    for (Port port = 0; port < isMember.size(); ++port) {
-      if (isMember[port]) topology->vlansOnPortInc(port, step);
-    }
+    members.forEach([&](Port port) { topology->vlansOnPortInc(port, step); });
   };
   if (newTopology == topology) return;
   count(-1);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <bit>
+#include <vector>
+
 #include "host/Peer.h"
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
@@ -37,6 +40,46 @@ class ForwardingPeer : public Peer {
     void onTopoStatus() override { owner().handleTopoStatus(); }
   };
 
+  // Ports as bits: the first 64 in place, as a VLAN seldom has more, the others in words that grow
+  // with the port numbers.
+  class PortBits {
+   public:
+    bool contains(Port port) const {
+      if (port < wordBits) return (first_ & bitOf(port)) != 0;
+      std::size_t const word = port / wordBits - 1;
+      return word < more_.size() && (more_[word] & bitOf(port)) != 0;
+    }
+    void flip(Port port) {
+      if (port < wordBits) {
+        first_ ^= bitOf(port);
+        return;
+      }
+      std::size_t const word = port / wordBits - 1;
+      if (word >= more_.size()) more_.resize(word + 1);
+      more_[word] ^= bitOf(port);
+    }
+    void clear() {
+      first_ = 0;
+      more_.clear();
+    }
+    template <class Visit>
+    void forEach(Visit const& visit) const {
+      for (std::size_t word = 0; word <= more_.size(); ++word) {
+        for (U64 bits = word == 0 ? first_ : more_[word - 1]; bits != 0; bits &= bits - 1) {
+          visit(static_cast<Port>(word * wordBits + std::countr_zero(bits)));
+        }
+      }
+    }
+
+   private:
+    static constexpr Port wordBits = 64;
+
+    static U64 bitOf(Port port) { return U64{1} << port % wordBits; }
+
+    U64 first_ = 0;
+    std::vector<U64> more_;
+  };
+
   // Counts a VLAN's members into the topology that it is mapped to.
   struct KelVlan : Kel::Reactor<ForwardingPeer, Bridging::VlanConfig const> {
     void onIntf(Quarn::IntfId intf) override;
@@ -49,7 +92,7 @@ class ForwardingPeer : public Peer {
     void topologyIs(Kel::Ptr<Topology> newTopology);
 
     Kel::Ptr<Topology> topology;
-    std::vector<bool> isMember;
+    PortBits members;
   };
 
   void handleVlanConfig(Bridging::VlanId vid);

@@ -145,6 +145,27 @@ TEST_F(ForwardingPeerTest, ReportsOnALaterPassWhateverHasChanged) {
   }
 }
 
+// Ports are numbered as the peer first meets them: eth1 is the first, eth66 the 66th.
+TEST_F(ForwardingPeerTest, FollowsTheMembersOfAVlanWithMorePortsThanAWordHolds) {
+  play(R"(
+    add bridging/topology/config.topoConfig[B] nonce=8 defaultState=blocking
+    add bridging/config.vlanConfig[3]
+    for P in 1..70: set bridging/config.vlanConfig[3].intf[eth$P] true
+    set bridging/topology/config.vidToTopoMap[3] bridging/topology/config.topoConfig[B]
+    advance 0
+    del bridging/config.vlanConfig[3].intf[eth66]
+    del bridging/config.vlanConfig[3].intf[eth2]
+    advance 0
+    expect bridging/topology/status.topoStatus[B].topoPortStatus count 68
+    expect bridging/topology/status.topoStatus[B].topoPortStatus[eth66] absent
+    expect bridging/topology/status.topoStatus[B].topoPortStatus[eth70].state blocking
+    set bridging/topology/config.vidToTopoMap[3] bridging/topology/config.topoConfig[A]
+    advance 0
+    expect bridging/topology/status.topoStatus[B].topoPortStatus count 0
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 68)");
+  EXPECT_EQ(reported(), configured());
+}
+
 TEST_F(ForwardingPeerTest, APortKeepsItsNonceForAsLongAsItIsReported) {
   play("advance 0");
   U32 const first = portNonce();
