@@ -145,24 +145,34 @@ TEST_F(ForwardingPeerTest, ReportsOnALaterPassWhateverHasChanged) {
   }
 }
 
-// Ports are numbered as the peer first meets them: eth1 is the first, eth66 the 66th.
+// Ports are numbered from 0 as the peer first meets them: eth66 is 65, and eth129 is 128, the first
+// of the third word. A VLAN replaced by one with fewer members starts again from none.
 TEST_F(ForwardingPeerTest, FollowsTheMembersOfAVlanWithMorePortsThanAWordHolds) {
   play(R"(
     add bridging/topology/config.topoConfig[B] nonce=8 defaultState=blocking
     add bridging/config.vlanConfig[3]
-    for P in 1..70: set bridging/config.vlanConfig[3].intf[eth$P] true
+    for P in 1..140: set bridging/config.vlanConfig[3].intf[eth$P] true
     set bridging/topology/config.vidToTopoMap[3] bridging/topology/config.topoConfig[B]
     advance 0
-    del bridging/config.vlanConfig[3].intf[eth66]
     del bridging/config.vlanConfig[3].intf[eth2]
+    del bridging/config.vlanConfig[3].intf[eth66]
+    del bridging/config.vlanConfig[3].intf[eth129]
     advance 0
-    expect bridging/topology/status.topoStatus[B].topoPortStatus count 68
+    expect bridging/topology/status.topoStatus[B].topoPortStatus count 137
     expect bridging/topology/status.topoStatus[B].topoPortStatus[eth66] absent
-    expect bridging/topology/status.topoStatus[B].topoPortStatus[eth70].state blocking
+    expect bridging/topology/status.topoStatus[B].topoPortStatus[eth129] absent
+    expect bridging/topology/status.topoStatus[B].topoPortStatus[eth140].state blocking
     set bridging/topology/config.vidToTopoMap[3] bridging/topology/config.topoConfig[A]
     advance 0
     expect bridging/topology/status.topoStatus[B].topoPortStatus count 0
-    expect bridging/topology/status.topoStatus[A].topoPortStatus count 68)");
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 137)");
+  auto const fewer = Kel::make<Bridging::VlanConfig>(VlanId(3));
+  fewer->intfIs(Quarn::IntfId("eth66"), true);
+  fewer->intfIs(Quarn::IntfId("eth130"), true);
+  bridging->vlanConfigPut(fewer);
+  play(R"(
+    advance 0
+    expect bridging/topology/status.topoStatus[A].topoPortStatus count 3)");
   EXPECT_EQ(reported(), configured());
 }
 
