@@ -11,8 +11,7 @@ namespace Host {
 class PeerTopology;
 
 // Base of the stand-ins for the agent's peers. A peer only takes note while it is notified, and
-// reports on a later pass of the loop, one changed topology at a time, in the order in which the
-// topologies were made.
+// reports on a later pass of the loop, one changed topology at a time (see `lastSerial_`).
 class Peer : public Kel::Component {
   KEL_OWNS_PARTS
 
