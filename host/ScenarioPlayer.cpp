@@ -131,6 +131,7 @@ void ScenarioPlayer::playLine(Words words) {
     }
     if (command.run == &ScenarioPlayer::repeat) return repeat(rest);
     std::vector<std::string> arguments;
+    arguments.reserve(rest.size());
     for (std::string const& word : rest) arguments.push_back(substituted(word));
     return (this->*command.run)(arguments);
   }
@@ -159,6 +160,7 @@ void ScenarioPlayer::repeat(Words words) {
 std::string ScenarioPlayer::substituted(std::string_view word) const {
   std::string text;
   std::string_view rest = word;
+  if (rest.find('$') != std::string_view::npos) text.reserve(word.size() + 16);
   for (std::size_t sign = 0; (sign = rest.find('$')) != std::string_view::npos;) {
     text += rest.substr(0, sign);
     rest.remove_prefix(sign + 1);
