@@ -40,8 +40,7 @@ std::size_t endOfStep(std::string_view text, bool isKey) {
 // Directory names, then attributes that may each have a key.
 std::vector<Step> stepsOf(std::string_view path) {
   std::vector<Step> steps;
-  steps.reserve(1 + std::size_t(std::ranges::count_if(
-                        path, [](char c) { return c == '/' || c == '.' || c == '['; })));
+  steps.reserve(8);  // Enough for most paths in the database.
   std::string_view rest = path;
   for (char opener = '/';; rest.remove_prefix(1)) {
     bool const isKey = opener == '[';
