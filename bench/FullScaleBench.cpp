@@ -267,7 +267,9 @@ peer engine on
 advance 0.5
 )";
   if (!started) return scenario;
-  // What the checks cost counts against the agent.
+  // What the checks cost counts against the agent. They sample the ports: every VLAN's count of
+  // entries and its last trunk, and every trunk of the last VLAN. The bring-up above checks every
+  // port; a scenario that did would cost about as much as the bring-up itself.
   return scenario + R"(start
 advance 0.5
 for V in 1..4094: expect bridging/topology/config.topoConfig[Vl$V].topoPortConfig count 48
@@ -279,7 +281,7 @@ for P in 1..47: expect bridging/topology/status.topoStatus[Vl4094].topoPortStatu
 // The whole velloc-host process, less the same process that never starts the agent.
 Bench::Measurement const wholeProcess("the whole process", [](Bench::Run& run) {
   Bench::Usage const started = Bench::runBeside("velloc-host", "-", fullScaleScenario(true));
-  run.check(started.status == 0, "velloc-host failed, or not every port forwards");
+  run.check(started.status == 0, "velloc-host failed, or a sampled port does not forward");
   Bench::Usage const idle = Bench::runBeside("velloc-host", "-", fullScaleScenario(false));
   run.check(idle.status == 0, "velloc-host failed without start");
   run.elsewhereIs(started.seconds, idle.seconds, started.peakBytes - idle.peakBytes, topologyPorts);

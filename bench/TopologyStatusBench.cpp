@@ -11,10 +11,14 @@ using Bridging::VlanId;
 
 constexpr int allVlans = 4094;
 
+// Which of the two machines that follow the reports run: the one that writes the engine's ports,
+// the one that writes the port entries, both or neither.
+enum class Followers { both, enginePorts, portEntries, none };
+
 // Trunks and configured per-VLAN topologies, with only the machines that follow the reports.
 class Trunks {
  public:
-  Trunks(int topologies, int ports) {
+  Trunks(int topologies, int ports, Followers followers = Followers::both) : followers_(followers) {
     for (int port = 1; port <= ports; ++port) {
       Quarn::IntfId const& intf = intfs_.emplace_back(Kel::concat("eth", port));
       auto const status = Kel::make<Interface::EthPhyIntfStatus>(intf);
@@ -31,14 +35,18 @@ class Trunks {
 
   // In place of the machines that ran before.
   void start() {
-    statusSm_ = BrTopologyStatusSm::BrTopologyStatusSmIs(
-        Kel::noActivity, status_, bridging_, stp_, config_, intfStatus_,
-        Kel::make<PrivateVlanLib::LibState>("libState"), Kel::make<PrivateVlanData>(), nullptr,
-        nullptr, nullptr);
-    statusConfigSm_ =
-        BrTopologyStatusConfigSm::BrTopologyStatusConfigSmIs(Kel::noActivity, status_, config_);
-    statusSm_->initializedIs(true);
-    statusConfigSm_->initializedIs(true);
+    if (followsEnginePorts()) {
+      statusSm_ = BrTopologyStatusSm::BrTopologyStatusSmIs(
+          Kel::noActivity, status_, bridging_, stp_, config_, intfStatus_,
+          Kel::make<PrivateVlanLib::LibState>("libState"), Kel::make<PrivateVlanData>(), nullptr,
+          nullptr, nullptr);
+      statusSm_->initializedIs(true);
+    }
+    if (followsPortEntries()) {
+      statusConfigSm_ =
+          BrTopologyStatusConfigSm::BrTopologyStatusConfigSmIs(Kel::noActivity, status_, config_);
+      statusConfigSm_->initializedIs(true);
+    }
   }
 
   void report() {
@@ -62,9 +70,31 @@ class Trunks {
     return count;
   }
 
+  int portEntries() const {
+    int count = 0;
+    for (auto const& [name, topology] : config_->topoConfig()) {
+      count += int(topology->topoPortConfig().size());
+    }
+    return count;
+  }
+
+  // What the followers that ran have made of every port that was reported.
+  bool followsEveryPort(int ports) const {
+    return enabledPorts() == (followsEnginePorts() ? ports : 0) &&
+           portEntries() == (followsPortEntries() ? ports : 0);
+  }
+
  private:
+  bool followsEnginePorts() const {
+    return followers_ == Followers::both || followers_ == Followers::enginePorts;
+  }
+  bool followsPortEntries() const {
+    return followers_ == Followers::both || followers_ == Followers::portEntries;
+  }
+
   static constexpr U32 nonce = 1;
 
+  Followers followers_;
   std::vector<Quarn::IntfId> intfs_;
   Kel::Ptr<Bridging::Config> bridging_ = Kel::make<Bridging::Config>("config");
   Kel::Ptr<Interface::EthIntfStatusDir> intfStatus_ =
@@ -76,11 +106,12 @@ class Trunks {
   Kel::Ptr<BrTopologyStatusConfigSm> statusConfigSm_;
 };
 
-Bench::Measurement reports(int topologies) {
-  return {Kel::concat("reports of ", topologies, " topologies"), [topologies](Bench::Run& run) {
-            Trunks trunks(topologies, 48);
+Bench::Measurement reports(int topologies, Followers followers = Followers::both) {
+  return {Kel::concat("reports of ", topologies, " topologies"),
+          [topologies, followers](Bench::Run& run) {
+            Trunks trunks(topologies, 48, followers);
             run.once([&] { trunks.report(); }, topologies * 48);
-            run.check(trunks.enabledPorts() == topologies * 48, "not all ports are enabled");
+            run.check(trunks.followsEveryPort(topologies * 48), "not every port is followed");
           }};
 }
 
@@ -111,6 +142,14 @@ Bench::Rows const rows(
     "topology-status",
     {
         Bench::timeRatio("reports of 4094 topologies, per port", allReports, reports(256), 2),
+        Bench::share("reports of 4094 topologies, followed by neither machine, per port",
+                     &Bench::Reading::seconds, reports(allVlans, Followers::none), allReports),
+        Bench::share("reports of 4094 topologies, the engine's ports alone, per port",
+                     &Bench::Reading::seconds, reports(allVlans, Followers::enginePorts),
+                     allReports),
+        Bench::share("reports of 4094 topologies, the port entries alone, per port",
+                     &Bench::Reading::seconds, reports(allVlans, Followers::portEntries),
+                     allReports),
         Bench::timeRatio("restart on those reports, per port", restart, allReports, 0.8),
         Bench::timeRatio("switchport change with 48 ports, per topology", switchportChange(48),
                          switchportChange(12), 2),
