@@ -268,8 +268,8 @@ advance 0.5
 )";
   if (!started) return scenario;
   // What the checks cost counts against the agent. They sample the ports: every VLAN's count of
-  // entries and its last trunk, and every trunk of the last VLAN. The bring-up above checks every
-  // port; a scenario that did would cost about as much as the bring-up itself.
+  // entries and its last trunk, and every trunk of the last VLAN. The in-process bring-up checks
+  // every port; a scenario that did would cost about as much as the bring-up itself.
   return scenario + R"(start
 advance 0.5
 for V in 1..4094: expect bridging/topology/config.topoConfig[Vl$V].topoPortConfig count 48

@@ -11,8 +11,10 @@ using Bridging::VlanId;
 
 constexpr int allVlans = 4094;
 
-// Which of the two machines that follow the reports run: the one that writes the engine's ports,
-// the one that writes the port entries, both or neither.
+// Which of the two machines that follow the reports run: both, the one that writes the engine's
+// ports, the one that writes the port entries, or neither. Neither reads what the other writes. In
+// a switch the first also makes room for the port entries, from the VLAN's members: these VLANs
+// have none.
 enum class Followers { both, enginePorts, portEntries, none };
 
 // Trunks and configured per-VLAN topologies, with only the machines that follow the reports.
