@@ -265,18 +265,23 @@ TEST_P(PrivateVlanStartTest, WritesNoTopologyWhereNothingChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, PrivateVlanStartTest,
-                         testing::Values("rapidPvstp", "mstp", "backup"));
+                         testing::Values("rapidPvstp", "mstp", "backup"),
+                         [](auto const& mode) { return std::string(mode.param); });
 
 // Where the secondary's link goes or moves while the agent is stopped, its access port follows the
 // tree that owns it now, which blocks it; the trunk stays with the secondary's own tree.
-struct PrivateVlanMoveTest : LifecycleTest,
-                             testing::WithParamInterface<std::tuple<char const*, bool>> {};
+struct Move {
+  char const* name;
+  char const* change;  // Scenario text.
+};
+
+struct PrivateVlanMoveTest : LifecycleTest, testing::WithParamInterface<std::tuple<Move, bool>> {};
 
 TEST_P(PrivateVlanMoveTest, AStartGivesTheAccessPortToItsNewOwner) {
-  auto const [change, isHitless] = GetParam();
+  auto const [move, isHitless] = GetParam();
   play(privateVlans);
   if (isHitless) play(askForHitless);
-  play(Kel::concat("stop\n", change, R"(
+  play(Kel::concat("stop\n", move.change, R"(
     for V in 2..3: add stp/status.stpiStatus[Vl$V0].mstiStatus[Vl$V0].mstiPortStatus[eth2]
     for V in 2..3: set stp/status.stpiStatus[Vl$V0].mstiStatus[Vl$V0].mstiPortStatus[eth2].state discarding
     start
@@ -287,13 +292,20 @@ TEST_P(PrivateVlanMoveTest, AStartGivesTheAccessPortToItsNewOwner) {
 
 INSTANTIATE_TEST_SUITE_P(
     Each, PrivateVlanMoveTest,
-    testing::Combine(testing::Values("set bridging/config.vlanConfig[20].primaryVlan 30",
-                                     "set bridging/config.vlanConfig[20].primaryVlan 0",
-                                     "del bridging/config.vlanConfig[10]",
-                                     "set stp/input/config/cli.disabledVlan[10] true",
-                                     "del bridging/config.vlanConfig[10]\n"
-                                     "add bridging/config.vlanConfig[10] forceNoStp=true"),
-                     testing::Bool()));
+    testing::Combine(
+        testing::Values(Move{"PrimaryVlanIs30",
+                             "set bridging/config.vlanConfig[20].primaryVlan 30"},
+                        Move{"PrimaryVlanIs0", "set bridging/config.vlanConfig[20].primaryVlan 0"},
+                        Move{"PrimaryDeleted", "del bridging/config.vlanConfig[10]"},
+                        Move{"PrimaryDisabled", "set stp/input/config/cli.disabledVlan[10] true"},
+                        Move{"PrimaryWithoutStp",
+                             "del bridging/config.vlanConfig[10]\n"
+                             "add bridging/config.vlanConfig[10] forceNoStp=true"}),
+        testing::Bool()),
+    [](auto const& info) {
+      return Kel::concat(std::get<0>(info.param).name,
+                         std::get<1>(info.param) ? "_Hitless" : "_Full");
+    });
 
 // Each of the three machines that follow a topology port goes over it once: the one that writes it
 // into the engine's configuration, the one that keeps its entry, and the one that writes its state.
@@ -380,6 +392,12 @@ std::vector<std::string_view> standardPaths() {
   return paths;
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, LostEntityTest, testing::ValuesIn(standardPaths()));
+// Named by the path, with "_" for each "/".
+INSTANTIATE_TEST_SUITE_P(Each, LostEntityTest, testing::ValuesIn(standardPaths()),
+                         [](auto const& path) {
+                           std::string name(path.param);
+                           std::ranges::replace(name, '/', '_');
+                           return name;
+                         });
 
 }  // namespace

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Level{"instance", ".stpiConfig[Common].stpiPortConfig[eth1]", ".extPathCost"},
                     Level{"mstInstance",
                           ".stpiConfig[Common].mstiConfig[Cist].mstiPortConfig[eth1]",
-                          ".intPathCost"}));
+                          ".intPathCost"}),
+    testing::PrintToStringParamName());
 
 TEST_F(MergeTest, APortEntryThatIsReplacedInPlaceIsRefused) {
   cli->portConfigIs("eth1")->extPathCostIs(100);
