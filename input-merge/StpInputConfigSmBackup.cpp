@@ -36,12 +36,18 @@ void StpInputConfigSm::doBuildPair(Kel::Ptr<BackupIntfConfig const> const& pair)
   Kel::String8 const& backup = pair->backupIntfName();
   backupIntfConfigSmDel(primary);
 
-  // An entry's backup interface is fixed, so another backup takes another entry.
+  // An entry's backup interface is fixed, so another backup takes another entry. A new entry gets
+  // its settings before it is entered, so that its pair is decided once, with all of them.
   auto const old = stpConfig()->backupIntfConfig(primary);
-  if (old && old->backupIntfName() != backup) stpConfig()->backupIntfConfigDel(primary);
-  auto const merged = stpConfig()->backupIntfConfigIs(primary, backup);
+  if (old && old->backupIntfName() == backup) {
+    backupIntfConfigSmIs(Kel::noActivity, primary, pair, old);
+    return;
+  }
+  if (old) stpConfig()->backupIntfConfigDel(primary);
+  auto const merged = Kel::make<BackupIntfConfig>(Kel::Name(primary), backup);
   backupIntfConfigSmIs(Kel::noActivity, primary, pair, merged);
-  if (merged != old) doResolveReferencesTo(primary);
+  stpConfig()->backupIntfConfigPut(merged);
+  doResolveReferencesTo(primary);
 }
 
 // A reference that still named the entry before, or that the input makes to the primary, is set to

@@ -41,19 +41,28 @@ void EthDevPamManager::handleIntf() {
 void EthDevPamManager::handleIntf(Quarn::IntfId const& intf) {
   auto const device = deviceIntfStatusDir()->intfStatus(intf);
   if (!enabled() || !device || !desiredIntfDir()->intf(intf)) {
+    unopenedDel(intf);
     pamCollection()->intfPamDel(intf);
     return;
   }
   if (pamCollection()->intfPam(intf)) return;
-  if (auto const pam = open(device->name())) pamCollection()->intfPamIs(intf, pam);
+  if (auto const pam = open(intf, device->name())) pamCollection()->intfPamIs(intf, pam);
 }
 
-Kel::Ptr<Quarn::Pam> EthDevPamManager::open(Kel::Name const& device) const {
+void EthDevPamManager::handleReopen() {
+  for (auto const& [intf, unopened] : unopened()) handleIntf(intf);
+}
+
+Kel::Ptr<Quarn::Pam> EthDevPamManager::open(Quarn::IntfId const& intf, Kel::Name const& device) {
   if (!isOnWire) return Quarn::SimulatedPam::SimulatedPamIs(device);
   try {
-    return Quarn::SocketPam::SocketPamIs(device, sockPrio(), rxBurst());
+    auto pam = Quarn::SocketPam::SocketPamIs(device, sockPrio(), rxBurst());
+    unopenedDel(intf);
+    return pam;
   } catch (std::system_error const& error) {
-    Kel::log(PACKET_SOCKET_UNAVAILABLE, device, error.code().message());
+    if (!unopened(intf)) Kel::log(PACKET_SOCKET_UNAVAILABLE, device, error.code().message());
+    unopenedIs(intf, true);
+    if (reopenTimer_.timeMin() == Kel::endOfTime) reopenTimer_.timeMinIs(Kel::now() + reopenDelay);
     return nullptr;
   }
 }

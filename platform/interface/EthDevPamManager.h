@@ -1,17 +1,21 @@
 #pragma once
 
 #include "platform/interface/PacketAccess.h"
+#include "platform/kel/ActivityManager.h"
 #include "platform/kel/StateMachine.h"
 
 namespace Interface {
 
 // While it is enabled, keeps a packet socket in the collection for every device that wants one. A
-// socket that cannot be opened is logged, and tried again only when its interface is asked for
-// anew. The settings apply to the sockets that are opened after them.
+// socket that cannot be opened, as when its device is yet to be made, is logged once and tried
+// again every `reopenDelay` for as long as its interface wants it. The settings apply to the
+// sockets that are opened after them.
 class EthDevPamManager : public Kel::StateMachine {
  public:
   KEL_TYPE(EthDevPamManager, Kel::StateMachine);
   KEL_BUILT_FROM(desiredIntfDir, pamCollection, deviceIntfStatusDir);
+
+  static constexpr Kel::Seconds reopenDelay = 1;
 
   // For the host: whether the process opens real sockets. It simulates them by default.
   static void isOnWireIs(bool onWire);
@@ -37,11 +41,16 @@ class EthDevPamManager : public Kel::StateMachine {
   KEL_PLAIN(U32, rxBurst, 1);  // See `Quarn::SocketPam`.
   KEL_PLAIN(U32, sockPrio);
   KEL_READONLY(bool, enabled);
+  KEL_PLAIN_MAP(Quarn::IntfId, bool, unopened);  // Those whose socket could not be opened.
 
  private:
   void handleIntf();
   void handleIntf(Quarn::IntfId const& intf);
-  Kel::Ptr<Quarn::Pam> open(Kel::Name const& device) const;
+  void handleReopen();
+  Kel::Ptr<Quarn::Pam> open(Quarn::IntfId const& intf, Kel::Name const& device);
+
+  Kel::Input<Kel::Timer<&EthDevPamManager::handleReopen>> reopenTimer_{
+      this, Kel::activityManager()->clock()};
 };
 
 }  // namespace Interface

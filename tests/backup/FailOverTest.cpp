@@ -151,12 +151,17 @@ TEST_F(FailOverTest, APairGoesWithEitherInterfaceAndComesBackWhole) {
       expect stp/input/config/cli.backupIntfConfig count 1)"));
     EXPECT_EQ(states(10), "FFF");
     EXPECT_EQ(states(20), "FFF");
+    U32 const primaryFlushes = flushes("eth1", 10);
+    U32 const backupFlushes = flushes("eth2", 20);
     play(Kel::concat("add interface/config/all.intfConfig[", intf, "]\n", R"(
       expect stp/config.backupToBackupIntfConfig[eth2] eth1
       expect stp/config.backupIntfConfig[eth1].preemptionDelay 3000
       expect stp/config.backupIntfConfig[eth1].backupPreferredVlans[20] true)"));
     EXPECT_EQ(states(10), "FBF primary");
     EXPECT_EQ(states(20), "BFF backup");
+    // Decided once, with its preferred VLANs: the side that goes on forwarding is not flushed.
+    EXPECT_EQ(flushes("eth1", 10), primaryFlushes);
+    EXPECT_EQ(flushes("eth2", 20), backupFlushes);
   }
 }
 

@@ -56,18 +56,42 @@ Rules::Rules(Host::Switch const& host)
       portModeDir_(host.entity<Kel::Dir>("stp/portMode")),
       inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
 
-void Rules::observe() {
+Expectations Rules::observe(std::string_view line) {
   // The command line's configuration may be created anew.
   if (auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli")) cli_ = cli;
 
   if (!host_.agent()) {
     past_ = Past();
-    return;
+    return {};
   }
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
   }
+  return expectNoFlushOnTheWay(line);
+}
+
+// A port that forwards before and after a line that lets no time pass was not blocked on the way.
+// Blocking a forwarding port of a backup topology flushes it, so its counter shows that.
+Expectations Rules::expectNoFlushOnTheWay(std::string_view line) {
+  Expectations out;
+  decltype(past_.forwarding) forwarding;
+  bool const isInstant = !line.starts_with("advance");
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      if (port->state() != PortState::forwarding) continue;
+      forwarding[port.get()] = {port, port->fdbFlush()};
+      auto const before = past_.forwarding.find(port.get());
+      if (isInstant && before != past_.forwarding.end() &&
+          before->second.second != port->fdbFlush()) {
+        expect(out, "a side that goes on forwarding is not blocked on the way",
+               portPath(name, port->name()) + ".fdbFlush", before->second.second);
+      }
+    }
+  }
+  past_.forwarding = std::move(forwarding);
+  return out;
 }
 
 bool Rules::apply() const {

@@ -34,8 +34,9 @@ class Rules {
 
   explicit Rules(Host::Switch const& host);
 
-  // Some behaviour depends on the past. To be called after every line that has been played.
-  void observe();
+  // Some behaviour depends on the past. To be called after every line that has been played; what
+  // it returns must hold after that line.
+  Expectations observe(std::string_view line);
 
   Stp::Version mode() const { return cli_->forceProtocolVersion(); }
 
@@ -98,9 +99,16 @@ class Rules {
   Kel::Ptr<Kel::Dir const> portModeDir_;
   Kel::Ptr<Kel::Dir const> inputDir_;
 
+  Expectations expectNoFlushOnTheWay(std::string_view line);
+
   // What this run of the agent has seen.
   struct Past {
     std::set<VlanId> primaries;
+
+    // The forwarding ports of backup topologies after the last line, with their flush counters.
+    std::map<Bridging::Topology::TopoPortConfig const*,
+             std::pair<Kel::Ptr<Bridging::Topology::TopoPortConfig const>, U32>>
+        forwarding;
   };
   Past past_;
 };

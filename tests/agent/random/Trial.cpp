@@ -66,7 +66,7 @@ bool Trial::playLines(std::string const& lines) {
     scenario_ += line + '\n';
     isAccepted = playOn(host_, line, nowhere_) == Outcome::held;
     if (!isAccepted) scenario_.resize(lengthBefore);
-    rules_.observe();
+    check(rules_.observe(line));
   }
   return isAccepted;
 }
