@@ -156,18 +156,37 @@ bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) 
   return !port || !port->enabled();
 }
 
-// The pair's status, named after its primary, holds the VLANs on which each side forwards.
+// A side of a pair counts as decided when a pair's status, named after its primary, names the
+// other side active, as for a primary that waits for its pre-emption delay; or when the pairs that
+// join it with others block it, and each of its pairs' statuses records what they decided.
 bool RuskSm::isBlockedByPair(Kel::String8 const& topology, TopoPortConfig const& port) const {
   if (!stpConfig() || !stpStatus() || port.state() != PortState::blocking) return false;
   if (isHeldForwarding(port.intfId(), stpStatusSm()->portModeConfig())) return false;
-  auto const pair = getBackupIntfConfig(stpConfig(), port.name());
-  auto const status = pair ? stpStatus()->backupIntfStatus(pair->name()) : nullptr;
-  if (!status || status->backupIntfName() != pair->backupIntfName()) return false;
   // A topology named without a valid VLAN, such as one left by an earlier run, has no pair.
   Bridging::VlanIdOrNone const vlan = findVlanId(topology, backupInstanceNamePrefix);
-  if (!vlan) return false;
-  return port.name() == pair->name() ? status->backupActiveVlan(vlan.vlanId())
-                                     : status->primaryActiveVlan(vlan.vlanId());
+  auto const config = brTopoConfig()->topoConfig(topology);
+  if (!vlan || !config) return false;
+  Bridging::VlanId const vid = vlan.vlanId();
+  JoinedPorts const joined(*stpConfig(), *config, vid, port.name());
+  bool isRecorded = joined.decision(port.name()) == PortState::blocking;
+  bool isPaired = false;
+  for (std::size_t at = 0; at < joined.pairs().size(); ++at) {
+    BackupIntfConfig const& pair = *joined.pairs()[at];
+    bool const isPrimary = pair.name() == port.name();
+    if (!isPrimary && pair.backupIntfName() != port.name()) continue;
+    isPaired = true;
+    auto const status = statusOf(*stpStatus(), pair);
+    if (!status) {
+      isRecorded = false;
+      continue;
+    }
+    if (isPrimary ? status->backupActiveVlan(vid) : status->primaryActiveVlan(vid)) return true;
+    bool const primaryForwards = joined.decision(pair.name()) == PortState::forwarding;
+    bool const backupForwards = joined.decision(pair.backupIntfName()) == PortState::forwarding;
+    isRecorded = isRecorded && status->primaryActiveVlan(vid) == primaryForwards &&
+                 status->backupActiveVlan(vid) == backupForwards;
+  }
+  return isPaired && isRecorded;
 }
 
 void RuskSm::verifyOrRetry() {

@@ -10,7 +10,6 @@
 namespace Stp::VellocAgent {
 
 using Bridging::VlanId;
-using Bridging::Topology::PortState;
 
 namespace {
 
@@ -72,12 +71,17 @@ void BackupIntfConfigSm::doCleanUp() {
   if (!inBackupMode()) return;
   TRACE(2, "BackupIntfConfigSm::doCleanUp primary ", primary(), " backup ", backup());
   // Only the backup topologies: the trees of the mode before stay, and may be needed again while
-  // the owner is not ready, and any other topology keeps the state that a start would give it.
+  // the owner is not ready, and any other topology keeps the state that a start would give it. The
+  // pair is no longer in force, so each side is decided by the pairs that it still has.
+  PortModeConfig const* const portModes = this->portModes();
   for (auto const& [topoName, topo] : stpConfigSm_->brTopoConfig()->topoConfig()) {
-    if (!findVlanId(topoName, backupInstanceNamePrefix)) continue;
-    setPrimaryAndBackupPortStates(topo->topoPortConfig(primary()), topo->topoPortConfig(backup()),
-                                  PortState::forwarding, PortState::forwarding, nullptr, {},
-                                  traceLabel, topoName);
+    auto const vlan = findVlanId(topoName, backupInstanceNamePrefix);
+    if (!vlan) continue;
+    for (Kel::String8 const& side :
+         {backupIntfConfig()->name(), backupIntfConfig()->backupIntfName()}) {
+      decideBackupPorts(*stpConfigSm_->stpConfig(), stpConfigSm_->stpStatus(), *topo, vlan.vlanId(),
+                        side, portModes, traceLabel);
+    }
   }
 }
 
@@ -86,14 +90,14 @@ bool BackupIntfConfigSm::inBackupMode() const {
   return stpConfigSm_->forceProtocolVersion() == backup_;
 }
 
+// The ports that the pair joins with others are decided with them.
 void BackupIntfConfigSm::doUpdateStates(Bridging::Topology::TopoConfig& topo, VlanId vid) {
-  PortState primaryState{};
-  PortState backupState{};
-  topoPrimaryAndBackupStates(backupIntfConfig(), topo.name(), primaryState, backupState);
-  setPrimaryAndBackupPortStates(topo.topoPortConfig(primary()), topo.topoPortConfig(backup()),
-                                primaryState, backupState, backupIntfStatus(), vid, traceLabel,
-                                topo.name(),
-                                stpConfigSm_->brTopoStatusConfigSm()->portModeConfig().get());
+  decideBackupPorts(*stpConfigSm_->stpConfig(), stpConfigSm_->stpStatus(), topo, vid,
+                    backupIntfConfig()->name(), portModes(), traceLabel);
+}
+
+PortModeConfig const* BackupIntfConfigSm::portModes() const {
+  return stpConfigSm_->brTopoStatusConfigSm()->portModeConfig().get();
 }
 
 }  // namespace Stp::VellocAgent

@@ -3,6 +3,7 @@
 #include "platform/bridging/Topology.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
+#include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
 
 namespace Stp::VellocAgent {
@@ -25,8 +26,9 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   void handleBackupPreferredVlans();
   void handleBackupPreferredVlans(Bridging::VlanId vid);
 
-  // For a pair that is dissolved: both interfaces forward in every backup topology. Merely
-  // destroying the machine leaves the ports as they are.
+  // For a pair that is dissolved: both interfaces are decided again in every backup topology, by
+  // the pairs that they still have; a side of no other pair forwards. Merely destroying the machine
+  // leaves the ports as they are.
   void doCleanUp();
 
   struct KelBackupIntfConfig : Kel::Reactor<BackupIntfConfigSm, BackupIntfConfig> {
@@ -47,6 +49,7 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   Quarn::IntfId primary() const { return Quarn::IntfId(backupIntfConfig()->name()); }
   Quarn::IntfId backup() const { return Quarn::IntfId(backupIntfConfig()->backupIntfName()); }
   void doUpdateStates(Bridging::Topology::TopoConfig& topo, Bridging::VlanId vid);
+  PortModeConfig const* portModes() const;
 
   StpConfigSm* stpConfigSm_;
 };

@@ -30,6 +30,27 @@ PortState heldState(TopoPortConfig const& port, PortState state, PortModeConfig 
   return isHeld ? PortState::forwarding : state;
 }
 
+bool hasPair(Pairs const& pairs, BackupIntfConfig const* pair) {
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    if (pairs[at].get() == pair) return true;
+  }
+  return false;
+}
+
+Kel::String8 const& partnerOf(BackupIntfConfig const& pair, Kel::String8 const& side) {
+  return pair.name() == side ? pair.backupIntfName() : pair.name();
+}
+
+Kel::Ptr<TopoPortConfig> entryOf(Bridging::Topology::TopoConfig const& topology,
+                                 Kel::String8 const& intfName) {
+  return topology.topoPortConfig().valueOf(Quarn::IntfId(intfName));
+}
+
+void recordNeither(Status* stpStatus, BackupIntfConfig const& pair, Bridging::VlanId vid) {
+  if (!stpStatus) return;
+  if (auto const status = statusOf(*stpStatus, pair)) recordActiveSide(*status, vid, false, false);
+}
+
 }  // namespace
 
 void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
@@ -101,6 +122,144 @@ Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
     if (pair->backupIntfName() == intfName) return pair;
   }
   return nullptr;
+}
+
+// A pair whose backup is its own primary is no pair; the merge keeps such an entry out.
+void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs) {
+  auto const own = stpConfig.backupIntfConfig().valueOf(intfName);
+  if (own && own->backupIntfName() != intfName) pairs.push(own);
+  for (auto const& [primary, pair] : stpConfig.backupIntfConfig()) {
+    if (pair->backupIntfName() == intfName && pair->name() != intfName) pairs.push(pair);
+  }
+}
+
+JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
+                         Bridging::VlanId vid, Kel::String8 const& intfName)
+    : topology_(topology), vid_(vid) {
+  auto entry = entryOf(topology, intfName);
+  if (!entry) return;
+  ports_.push({std::move(entry)});
+  for (std::size_t at = 0; at < ports_.size(); ++at) {
+    Kel::String8 const side = ports_[at].entry->name();
+    Pairs found;
+    pairsOf(stpConfig, side, found);
+    for (std::size_t each = 0; each < found.size(); ++each) {
+      if (hasPair(pairs_, found[each].get())) continue;
+      pairs_.push(found[each]);
+      Kel::String8 const& partner = partnerOf(*found[each], side);
+      if (contains(partner)) continue;
+      if (auto partnerEntry = entryOf(topology, partner)) ports_.push({std::move(partnerEntry)});
+    }
+  }
+  decide();
+}
+
+void JoinedPorts::decide() {
+  for (std::size_t at = 0; at < ports_.size(); ++at) ports_[at].forwards = true;
+  for (std::size_t at = 0; at < pairs_.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs_[at];
+    Port* const primary = find(pair.name());
+    Port* const backup = find(pair.backupIntfName());
+    if (!primary || !backup) continue;
+    (pair.backupPreferredVlans(vid_) ? primary : backup)->forwards = false;
+  }
+  Port* first = nullptr;
+  for (std::size_t at = 0; at < ports_.size(); ++at) {
+    if (ports_[at].forwards) return;
+    if (!first || ports_[at].entry->name() < first->entry->name()) first = &ports_[at];
+  }
+  if (first) first->forwards = true;
+}
+
+template <class Self>
+auto* JoinedPorts::findIn(Self& self, Kel::String8 const& intfName) {
+  decltype(&self.ports_[0]) found = nullptr;
+  for (std::size_t at = 0; at < self.ports_.size() && !found; ++at) {
+    if (self.ports_[at].entry->name() == intfName) found = &self.ports_[at];
+  }
+  return found;
+}
+
+JoinedPorts::Port* JoinedPorts::find(Kel::String8 const& intfName) {
+  return findIn(*this, intfName);
+}
+
+JoinedPorts::Port const* JoinedPorts::find(Kel::String8 const& intfName) const {
+  return findIn(*this, intfName);
+}
+
+PortState JoinedPorts::decision(Kel::String8 const& intfName) const {
+  Port const* const port = find(intfName);
+  return port && port->forwards ? PortState::forwarding : PortState::blocking;
+}
+
+bool JoinedPorts::hasLoop() const {
+  for (std::size_t at = 0; at < pairs_.size(); ++at) {
+    Port const* const primary = find(pairs_[at]->name());
+    Port const* const backup = find(pairs_[at]->backupIntfName());
+    if (primary && backup && primary->entry->state() == PortState::forwarding &&
+        backup->entry->state() == PortState::forwarding) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void JoinedPorts::write(Status* stpStatus, PortModeConfig const* portModes,
+                        Kel::String8 const& caller) const {
+  Kel::String8 const& topoName = topology_.name();
+  for (bool const forwards : {false, true}) {
+    for (std::size_t at = 0; at < ports_.size(); ++at) {
+      Port const& port = ports_[at];
+      if (port.forwards != forwards) continue;
+      PortState const state = forwards ? PortState::forwarding : PortState::blocking;
+      updateTopoPortConfigState(port.entry, heldState(*port.entry, state, portModes), caller,
+                                topoName);
+      TRACE(2, caller, " port ", port.entry->intfId(), " ", state, " topo ", topoName);
+    }
+  }
+  if (!stpStatus) return;
+  for (std::size_t at = 0; at < pairs_.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs_[at];
+    if (auto const status = statusOf(*stpStatus, pair)) {
+      recordActiveSide(*status, vid_, decision(pair.name()) == PortState::forwarding,
+                       decision(pair.backupIntfName()) == PortState::forwarding);
+    }
+  }
+}
+
+void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
+                       Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
+                       Kel::String8 const& intfName, PortModeConfig const* portModes,
+                       Kel::String8 const& caller) {
+  if (entryOf(topology, intfName)) {
+    JoinedPorts(stpConfig, topology, vid, intfName).write(stpStatus, portModes, caller);
+    return;
+  }
+  Pairs pairs;
+  pairsOf(stpConfig, intfName, pairs);
+  ShortList<Kel::String8, 4> decided;
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    Kel::String8 const& partner = partnerOf(*pairs[at], intfName);
+    bool isDecided = false;
+    for (std::size_t each = 0; each < decided.size(); ++each) isDecided |= decided[each] == partner;
+    if (isDecided) continue;
+    if (!entryOf(topology, partner)) {
+      recordNeither(stpStatus, *pairs[at], vid);
+      continue;
+    }
+    JoinedPorts const joined(stpConfig, topology, vid, partner);
+    joined.write(stpStatus, portModes, caller);
+    for (std::size_t each = 0; each < joined.ports().size(); ++each) {
+      decided.push(joined.ports()[each].entry->name());
+    }
+  }
+}
+
+Kel::Ptr<BackupIntfStatus> statusOf(Status const& stpStatus, BackupIntfConfig const& pair) {
+  auto status = stpStatus.backupIntfStatus().valueOf(pair.name());
+  if (!status || status->backupIntfName() != pair.backupIntfName()) return nullptr;
+  return status;
 }
 
 }  // namespace Stp::VellocAgent

@@ -4,6 +4,10 @@
 // shared by everything that writes port states there. `caller` and `topoName` of the writing
 // functions only label their traces.
 
+#include <array>
+#include <cstddef>
+#include <vector>
+
 #include "platform/bridging/Topology.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/PortModeConfig.h"
@@ -48,5 +52,91 @@ Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> cons
 // primary for this very backup.
 Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
                                               Kel::String8 const& intfName);
+
+// A few values kept in place, and any more on the heap.
+template <class T, std::size_t inPlace>
+class ShortList {
+ public:
+  void push(T value) {
+    if (size_ < inPlace) {
+      first_[size_] = std::move(value);
+    } else {
+      more_.push_back(std::move(value));
+    }
+    ++size_;
+  }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t at) { return at < inPlace ? first_[at] : more_[at - inPlace]; }
+  T const& operator[](std::size_t at) const {
+    return at < inPlace ? first_[at] : more_[at - inPlace];
+  }
+
+ private:
+  std::array<T, inPlace> first_{};
+  std::vector<T> more_;
+  std::size_t size_ = 0;
+};
+
+using Pairs = ShortList<Kel::Ptr<BackupIntfConfig const>, 4>;
+
+// Every pair in force of which the interface is a side: the one of which it is the primary, then
+// those of which it is the backup. Several pairs may share a backup, so every entry is looked at.
+void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs);
+
+// The ports of one backup topology that pairs in force join together with one port, and the state
+// that each of them gets. A pair with both sides present lets its preferred side forward, a pair
+// with one side present lets that side, and a port forwards only while each of its pairs lets it.
+// Where that leaves none of them forwarding, as when two interfaces name each other as backup, the
+// first of them by name forwards alone. So no pair has both sides forwarding, and at least one
+// port forwards. Empty if the port has no entry in the topology.
+class JoinedPorts {
+ public:
+  struct Port {
+    Kel::Ptr<Bridging::Topology::TopoPortConfig> entry;
+    bool forwards = false;
+  };
+
+  JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
+              Bridging::VlanId vid, Kel::String8 const& intfName);
+
+  ShortList<Port, 4> const& ports() const { return ports_; }
+  Pairs const& pairs() const { return pairs_; }
+  bool contains(Kel::String8 const& intfName) const { return find(intfName) != nullptr; }
+
+  // Blocking for a port that is not one of them.
+  Bridging::Topology::PortState decision(Kel::String8 const& intfName) const;
+
+  // Whether some pair has both sides forwarding now.
+  bool hasLoop() const;
+
+  // Writes the blocked ports first, with the FDB-flush rule, then the forwarding ones; a port in
+  // port mode 1 forwards whatever the decision. Then the status of each pair, where the status
+  // names the pair's backup, records the side that the decision lets forward, or neither.
+  void write(Status* stpStatus, PortModeConfig const* portModes, Kel::String8 const& caller) const;
+
+ private:
+  template <class Self>
+  static auto* findIn(Self& self, Kel::String8 const& intfName);
+  Port* find(Kel::String8 const& intfName);
+  Port const* find(Kel::String8 const& intfName) const;
+  void decide();
+
+  Bridging::Topology::TopoConfig const& topology_;
+  Bridging::VlanId vid_;
+  ShortList<Port, 4> ports_;
+  Pairs pairs_;
+};
+
+// Decides the ports that pairs join together with the interface in one backup topology, and writes
+// them and the statuses of their pairs. Without an entry there, the interface's partners are
+// decided, each with the ports joined to it, and a pair of which neither side is present is
+// recorded active on neither side.
+void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
+                       Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
+                       Kel::String8 const& intfName, PortModeConfig const* portModes,
+                       Kel::String8 const& caller);
+
+// The status of the pair, if it names the pair's own backup.
+Kel::Ptr<BackupIntfStatus> statusOf(Status const& stpStatus, BackupIntfConfig const& pair);
 
 }  // namespace Stp::VellocAgent

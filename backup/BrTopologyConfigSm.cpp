@@ -59,9 +59,10 @@ void BrTopologyConfigSm::handleTopoConfig(Kel::String8 name) {
 void BrTopologyConfigSm::doBreakLoops(Kel::String8 intfName) {
   TRACE_ENTRY(" intfName:", intfName);
   if (!initialized()) return;
-  auto const pair = getBackupIntfConfig(stpConfig(), intfName);
-  if (!pair) return;
-  for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(*pair);
+  Pairs pairs;
+  pairsOf(*stpConfig(), intfName, pairs);
+  if (pairs.size() == 0) return;
+  for (auto const& [name, child] : topologyConfigSm()) child->doBreakLoop(intfName);
 }
 
 }  // namespace Stp::VellocAgent

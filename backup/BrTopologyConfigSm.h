@@ -26,9 +26,9 @@ class BrTopologyConfigSm : public Kel::DeferredStateMachine {
   void handleTopoConfig();
   void handleTopoConfig(Kel::String8 name);
 
-  // Both sides of a pair may forward for a moment: when a side leaves port mode 1, and when the
-  // backup arrives before it is known as one. Then the pair decides again for each side that is not
-  // in port mode 1.
+  // A side of a pair may forward against the decision for a moment: when it leaves port mode 1, and
+  // when the backup arrives before it is known as one. Then the ports that pairs join together with
+  // it are decided again, each that is not in port mode 1.
   void doBreakLoops(Kel::String8 intfName);
 
   struct KelBrTopoConfig : Kel::Reactor<BrTopologyConfigSm, Bridging::Topology::Config> {

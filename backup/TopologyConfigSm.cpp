@@ -1,5 +1,7 @@
 #include "backup/TopologyConfigSm.h"
 
+#include <algorithm>
+
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "backup/BackupPortStates.h"
@@ -74,31 +76,41 @@ void TopologyConfigSm::handlePortConfigDeparture(Quarn::IntfId intf) {
 
 void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdown) {
   TRACE(3, "TopologyConfigSm::handlePortConfig: ", name, " shutdown ", shutdown ? 1 : 0);
-  auto const pair = getBackupIntfConfig(stpConfig(), name);
-  if (!pair) {
+  Pairs pairs;
+  pairsOf(*stpConfig(), name, pairs);
+  if (pairs.size() == 0) {
     TRACE(3, "TopologyConfigSm::handlePortConfig ", name, " no backup");
     if (auto const entry = port(name)) entry->stateIs(TopoPortState::forwarding);
     return;
   }
+  if (!shutdown) {
+    decideBackupPorts(*stpConfig(), stpStatus().get(), *topologyConfig(), vlan_.vlanId(), name,
+                      portModes(), callerLabel);
+    return;
+  }
 
+  // Every pair of the port blocks, and is recorded active on neither side.
   Kel::String8 const& topology = topologyConfig()->name();
-  auto primaryState = TopoPortState::blocking;
-  auto backupState = TopoPortState::blocking;
-  if (!shutdown) topoPrimaryAndBackupStates(*pair, vlan_.vlanId(), primaryState, backupState);
-
-  bool const isPrimary = pair->name() == name;
-  setPrimaryAndBackupPortStates(
-      port(pair->name()), port(isPrimary ? pair->backupIntfName() : name), primaryState,
-      backupState, isPrimary ? stpStatus()->backupIntfStatus(name) : statusOfBackup(name),
-      vlan_.vlanId(), callerLabel, topology, portModes());
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs[at];
+    setPrimaryAndBackupPortStates(port(pair.name()), port(pair.backupIntfName()),
+                                  TopoPortState::blocking, TopoPortState::blocking,
+                                  statusOf(*stpStatus(), pair), vlan_.vlanId(), callerLabel,
+                                  topology, portModes());
+  }
 }
 
-void TopologyConfigSm::doBreakLoop(BackupIntfConfig const& pair) {
-  for (Kel::String8 const& side : {pair.name(), pair.backupIntfName()}) {
-    auto const entry = port(side);
-    if (!entry || entry->state() != TopoPortState::forwarding) return;
+// A loop is broken at once, whatever delay is running. Without one, the ports are decided again
+// only where none of them waits for its delay.
+void TopologyConfigSm::doBreakLoop(Kel::String8 const& intfName) {
+  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName);
+  if (joined.pairs().size() == 0) return;
+  if (!joined.hasLoop()) {
+    for (std::size_t at = 0; at < joined.ports().size(); ++at) {
+      if (!admitted(joined.ports()[at].entry->intfId())) return;
+    }
   }
-  doPortConfigUpdate(pair.name(), false);
+  joined.write(stpStatus().get(), portModes(), callerLabel);
 }
 
 void TopologyConfigSm::doPrepareToDie() {
@@ -134,28 +146,27 @@ Kel::Ptr<TopoPortConfig> TopologyConfigSm::port(Kel::String8 const& name) const 
   return topologyConfig()->topoPortConfig(Quarn::IntfId(name));
 }
 
-// Whichever side has arrived, the primary's state tells whether the pair would change sides.
+// A pair would change sides when its primary is not in the state that the decision gives it. Of
+// several pairs of the port that would, the longest delay holds.
 Kel::Seconds TopologyConfigSm::admissionDelay(Kel::String8 const& name) const {
-  auto const pair = getBackupIntfConfig(stpConfig(), name);
-  if (!pair) return 0;
-  auto const primary = port(pair->name());
-  if (!primary || !port(pair->backupIntfName())) return 0;
-
-  TopoPortState primaryState{};
-  TopoPortState backupState{};
-  topoPrimaryAndBackupStates(*pair, vlan_.vlanId(), primaryState, backupState);
-  return primary->state() == primaryState ? 0 : pair->preemptionDelay() * millisecond;
+  Pairs pairs;
+  pairsOf(*stpConfig(), name, pairs);
+  if (pairs.size() == 0) return 0;
+  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), name);
+  U32 delay = 0;
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs[at];
+    auto const primary = port(pair.name());
+    if (!primary || !port(pair.backupIntfName())) continue;
+    if (primary->state() != joined.decision(pair.name())) {
+      delay = std::max<U32>(delay, pair.preemptionDelay());
+    }
+  }
+  return delay * millisecond;
 }
 
 PortModeConfig const* TopologyConfigSm::portModes() const {
   return brTopologyConfigSm() ? brTopologyConfigSm()->portModeConfig() : nullptr;
-}
-
-Kel::Ptr<BackupIntfStatus> TopologyConfigSm::statusOfBackup(Kel::String8 const& name) const {
-  for (auto const& [primary, status] : stpStatus()->backupIntfStatus()) {
-    if (status->backupIntfName() == name) return status;
-  }
-  return nullptr;
 }
 
 }  // namespace Stp::VellocAgent

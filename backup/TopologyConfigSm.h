@@ -32,12 +32,13 @@ class TopologyConfigSm : public Kel::StateMachine {
   void handlePortConfigArrival(Quarn::IntfId intf);
   void handlePortConfigDeparture(Quarn::IntfId intf);
 
-  // Writes both sides of the port's pair, where a side in port mode 1 forwards; with `shutdown`, no
-  // other side does.
+  // Decides the ports that pairs join together with the port, where a side in port mode 1 forwards;
+  // with `shutdown`, every side of the port's pairs that is not in port mode 1 blocks.
   void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
 
-  // If both sides of the pair forward, decides the pair again now, whatever delay is running.
-  void doBreakLoop(BackupIntfConfig const& pair);
+  // If some pair of the ports joined with the interface has both sides forwarding, decides them
+  // again now, whatever delay is running; otherwise only if none of them waits for its delay.
+  void doBreakLoop(Kel::String8 const& intfName);
 
   // Blocks every pair and takes the VLAN out of the pairs' status.
   void doPrepareToDie();
@@ -97,7 +98,6 @@ class TopologyConfigSm : public Kel::StateMachine {
   bool admitted(Quarn::IntfId const& intf) const;
   Kel::Ptr<Bridging::Topology::TopoPortConfig> port(Kel::String8 const& name) const;
   Kel::Seconds admissionDelay(Kel::String8 const& name) const;
-  Kel::Ptr<BackupIntfStatus> statusOfBackup(Kel::String8 const& name) const;
   PortModeConfig const* portModes() const;
 
   // Read once from the name, which no topology entry changes.

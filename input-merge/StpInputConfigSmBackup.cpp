@@ -63,7 +63,9 @@ void StpInputConfigSm::doResolveReferencesTo(Kel::String8 const& primary) {
   for (Kel::String8 const& backup : backups) handleBackupToBackupIntfConfig(backup);
 }
 
+// An entry whose backup is its own primary pairs nothing: its interface stays unpaired.
 bool StpInputConfigSm::hasInterfaces(BackupIntfConfig const& pair) const {
+  if (pair.backupIntfName() == pair.name()) return false;
   Interface::AllIntfConfigDir const* const interfaces = intfConfigDir();
   return !interfaces || (interfaces->intfConfig(Quarn::IntfId(pair.name())) &&
                          interfaces->intfConfig(Quarn::IntfId(pair.backupIntfName())));

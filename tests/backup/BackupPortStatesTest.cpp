@@ -82,5 +82,54 @@ TEST(BackupPortStatesTest, FindsAPairByEitherInterfaceButAsAPrimaryFirst) {
   EXPECT_FALSE(getBackupIntfConfig(config, "eth4"));
 }
 
+// Pairs written "eth1>eth2", with "!" where the pair prefers its backup in VLAN 10. The ports
+// present start blocking; the first pair's primary is decided, with every port joined to it.
+TEST(BackupPortStatesTest, PortsThatPairsJoinAreDecidedTogether) {
+  struct {
+    std::vector<std::string_view> pairs;
+    std::string_view present, outcome;
+  } const cases[] = {
+      {{"eth1>eth2", "eth2>eth3"}, "123", "FBB primary"},
+      {{"eth2>eth3", "eth1>eth2"}, "123", "FBB neither"},
+      {{"eth1>eth2", "eth2>eth3"}, "23", "-FB backup"},
+      {{"eth1>eth3", "eth2>eth3"}, "23", "-FB neither"},
+      {{"eth1>eth3", "eth2>eth3"}, "3", "--F backup"},
+      {{"eth1>eth2", "eth2>eth3", "eth3>eth1"}, "123", "FBB primary"},
+      {{"eth1>eth2!", "eth2>eth3", "eth3>eth1"}, "123", "BFB backup"},
+      {{"eth2>eth1", "eth1>eth2"}, "12", "FB- backup"},
+      {{"eth1>eth1", "eth2>eth3"}, "1", "F-- neither"},
+  };
+  Bridging::VlanId const vid(10);
+  for (auto const& test : cases) {
+    SCOPED_TRACE(test.outcome);
+    auto const config = Config::ConfigIs("config");
+    auto const status = Status::StatusIs("status");
+    for (std::string_view const pair : test.pairs) {
+      std::string const primary(pair.substr(0, 4));
+      std::string const backup(pair.substr(5, 4));
+      auto const entry = config->backupIntfConfigIs(primary, backup);
+      entry->backupPreferredVlansIs(vid, pair.ends_with('!'));
+      status->backupIntfStatusIs(primary, backup);
+    }
+    auto const topology = Kel::make<Bridging::Topology::TopoConfig>("Bkup10", 0, blocking);
+    for (char const number : test.present) {
+      topology->topoPortConfigIs(Quarn::IntfId(Kel::concat("eth", number)), 0, blocking);
+    }
+    std::string const first(test.pairs.front().substr(0, 4));
+    decideBackupPorts(*config, status.get(), *topology, vid, first, nullptr, "test");
+
+    std::string outcome;
+    for (char const* name : {"eth1", "eth2", "eth3"}) {
+      auto const port = topology->topoPortConfig(Quarn::IntfId(name));
+      outcome += !port ? '-' : port->state() == forwarding ? 'F' : 'B';
+    }
+    auto const own = status->backupIntfStatus(first);
+    outcome += own->primaryActiveVlan(vid)  ? " primary"
+               : own->backupActiveVlan(vid) ? " backup"
+                                            : " neither";
+    EXPECT_EQ(outcome, test.outcome);
+  }
+}
+
 }  // namespace
 }  // namespace Stp::VellocAgent

@@ -155,6 +155,19 @@ constexpr ChangeKind changeKinds[] = {
     {8, "del $cli.backupToBackupIntfConfig[{eth2|eth3|po1}]"},
     {5, "del $cli.backupIntfConfig[$primary]"},
     {5, "del $cli.backupIntfConfig[eth1]\nadd $cli.backupIntfConfig[eth1] backupIntfName=$backup"},
+    // Pairs that share an interface: chained, sharing a backup, naming each other or themselves.
+    {8, "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName={eth3|eth3|eth1}"},
+    {6, "del $cli.backupIntfConfig[eth3]\n"
+        "add $cli.backupIntfConfig[eth3] backupIntfName={eth1|eth2|eth4}"},
+    {6, "del $cli.backupIntfConfig[eth4]\n"
+        "add $cli.backupIntfConfig[eth4] backupIntfName=$backup\n"
+        "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth4]"},
+    {3, "del $cli.backupIntfConfig[$port]\n"
+        "add $cli.backupIntfConfig[$port] backupIntfName=$port"},
+    {10, "del $cli.backupIntfConfig[{eth2|eth3|eth4|po1}]"},
+    {12, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].backupPreferredVlans[$vlan] {true|false}"},
+    {4, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].preemptionDelay {0|15|300}"},
     {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},
     {80, "set bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}] true"},
     {25, "set $cli.backupIntfConfig[$primary].backupPreferredVlans[$vlan] {true|true|false}"},

@@ -220,14 +220,22 @@ void Rules::expectTreeState(Expectations& out, Topology const& topology, IntfId 
 
 void Rules::expectBackupState(Expectations& out, Topology const& topology,
                               IntfId const& intf) const {
-  auto const pair = configuredPairOf(intf);
-  if (!pair || !isInForce(*pair)) {
+  auto const decisions = backupDecisions(vlanOf(topology)->vlanId());
+  auto const decision = decisions.find(intf.stringValue());
+  if (decision == decisions.end()) {
     return expectState(out, "a port of no pair forwards", topology, intf, PortState::forwarding);
   }
   if (portMode(intf) == 1) {
     return expectState(out, "port mode 1 forwards", topology, intf, PortState::forwarding);
   }
-  if (forwardingSide(*pair, vlanOf(topology)->vlanId()) == intf.stringValue()) {
+  auto const [forwards, isChosen] = decision->second;
+  if (isChosen) {
+    return expectState(out,
+                       forwards ? "of pairs that block each other one port forwards"
+                                : "of pairs that block each other only one port forwards",
+                       topology, intf, forwards ? PortState::forwarding : PortState::blocking);
+  }
+  if (forwards) {
     return expectState(out, "one side of a pair forwards", topology, intf, PortState::forwarding);
   }
   expectState(out, "the other side of a pair blocks", topology, intf, PortState::blocking);
@@ -258,7 +266,18 @@ void Rules::expectPairs(Expectations& out) const {
   for (auto const& [primary, pair] : merged_->backupIntfConfig()) {
     std::string const status = concat("stp/status.backupIntfStatus[", primary, ']');
     std::map<Kel::String8, int> vlans;
-    for (auto const& [vid, vlan] : bridging_->vlanConfig()) ++vlans[forwardingSide(*pair, vid)];
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+      auto const decisions = backupDecisions(vid);
+      auto const forwards = [&](Kel::String8 const& side) {
+        auto const decision = decisions.find(side);
+        return decision != decisions.end() && decision->second.forwards;
+      };
+      if (forwards(primary)) {
+        ++vlans[primary];
+      } else if (forwards(pair->backupIntfName())) {
+        ++vlans[pair->backupIntfName()];
+      }
+    }
     constexpr std::string_view rule = "a pair's status names the side that forwards";
     expect(out, rule, status + ".primaryActiveVlan", concat("count ", vlans[primary]));
     expect(out, rule, status + ".backupActiveVlan",
@@ -300,6 +319,32 @@ bool Rules::mayReport(std::string_view error) const {
     if (name.view().starts_with("Vl") && !vlanOf(*topology)) return error == VlanId::rangeError;
   }
   return false;
+}
+
+// In backup mode every port of a backup topology is decided by the pairs, or forwards, so the
+// update stage waits for nothing once both peers report; other topologies, such as one that an
+// earlier run left with a name of no VLAN, may hold entries that nobody decides.
+Expectations Rules::afterHitlessStart() const {
+  auto const rusk = host_.entity<Rusk::RuskStatus>("rusk/hardware/status");
+  bool const isHitless =
+      rusk && rusk->restarted() && rusk->reason() == Rusk::RuskStatus::hitlessReload;
+  if (!isHitless || mode() != Stp::backup_) return {};
+  auto const isDecided = [&](Kel::Name const& name) {
+    if (name == "NoStp") return true;
+    for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+      if (name.view() == concat("Bkup", vid)) return true;
+    }
+    return false;
+  };
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (!isDecided(name)) return {};
+  }
+  for (auto const& [name, topology] : reported_->topoStatus()) {
+    if (!isDecided(name)) return {};
+  }
+  return {{"a hitless start completes its update stage",
+           "expect cell/1/stage/boot/config/inputDir/Velloc.complete[BridgingTopoConfigUpdate] "
+           "true"}};
 }
 
 std::vector<std::string> Rules::mayChangeOnRestart() const {
@@ -462,28 +507,66 @@ std::vector<Kel::Ptr<Stp::MstiPortStatus const>> Rules::decidingStatuses(Topolog
   return statuses;
 }
 
-Kel::Ptr<Stp::BackupIntfConfig const> Rules::configuredPairOf(IntfId const& intf) const {
-  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
-    if (primary == intf.stringValue() || pair->backupIntfName() == intf.stringValue()) return pair;
-  }
-  return nullptr;
-}
-
-// A pair goes with either of its interfaces, and comes back with them.
+// A pair goes with either of its interfaces, and comes back with them. An entry whose backup is its
+// own primary joins nothing.
 bool Rules::isInForce(Stp::BackupIntfConfig const& pair) const {
-  return interfaces_->intfConfig(IntfId(pair.name())) &&
+  return pair.name() != pair.backupIntfName() && interfaces_->intfConfig(IntfId(pair.name())) &&
          interfaces_->intfConfig(IntfId(pair.backupIntfName()));
 }
 
-// The preferred side if it is in the VLAN's topology, else the other; empty if neither is.
-Kel::String8 Rules::forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const {
+// The ports of the VLAN's backup topology that are sides of pairs in force, with the state that
+// the pairs give them. A pair whose two sides are there lets the one that it prefers for the VLAN
+// forward, a pair with one side there lets that one, and a port forwards where all of its pairs
+// let it. Ports that pairs join together, directly or through others, decide together: where none
+// of them is let forward, any one of them may, and only that one; which one it is, is taken from
+// what forwards.
+std::map<Kel::String8, Rules::BackupDecision> Rules::backupDecisions(VlanId vid) const {
+  std::map<Kel::String8, BackupDecision> decisions;
   auto const report = reported_->topoStatus(concat("Bkup", vid));
-  std::array sides{pair.name(), pair.backupIntfName()};
-  if (pair.backupPreferredVlans(vid)) std::swap(sides[0], sides[1]);
-  for (Kel::String8 const& side : sides) {
-    if (report && report->topoPortStatus(IntfId(side))) return side;
+  if (!report) return decisions;
+  auto const isThere = [&](Kel::String8 const& side) {
+    return report->topoPortStatus(IntfId(side)) != nullptr;
+  };
+
+  std::map<Kel::String8, Kel::String8> joinedTo;  // Each port's way to the first of its group.
+  std::function<Kel::String8(Kel::String8 const&)> const first = [&](Kel::String8 const& side) {
+    Kel::String8 const next = joinedTo.at(side);
+    return next == side ? side : first(next);
+  };
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (!isInForce(*pair)) continue;
+    for (Kel::String8 const& side : {pair->name(), pair->backupIntfName()}) {
+      if (isThere(side) && decisions.emplace(side, BackupDecision{true, false}).second) {
+        joinedTo[side] = side;
+      }
+    }
   }
-  return {};
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    Kel::String8 const& backup = pair->backupIntfName();
+    if (!isInForce(*pair) || !isThere(pair->name()) || !isThere(backup)) continue;
+    decisions.at(pair->backupPreferredVlans(vid) ? pair->name() : backup).forwards = false;
+    joinedTo[first(pair->name())] = first(backup);
+  }
+
+  std::map<Kel::String8, std::vector<Kel::String8>> groups;
+  for (auto const& [side, decision] : decisions) groups[first(side)].push_back(side);
+  auto const config = config_->topoConfig(concat("Bkup", vid));
+  auto const isForwarding = [&](Kel::String8 const& side) {
+    auto const port = config ? config->topoPortConfig(IntfId(side)) : nullptr;
+    return port && port->state() == PortState::forwarding;
+  };
+  for (auto const& [head, sides] : groups) {
+    auto const isLet = [&](Kel::String8 const& side) { return decisions.at(side).forwards; };
+    if (std::any_of(sides.begin(), sides.end(), isLet)) continue;
+    auto const isHeld = [&](Kel::String8 const& side) { return portMode(IntfId(side)) == 1; };
+    auto chosen = std::find_if(sides.begin(), sides.end(), [&](Kel::String8 const& side) {
+      return !isHeld(side) && isForwarding(side);
+    });
+    if (chosen == sides.end()) chosen = std::find_if(sides.begin(), sides.end(), isHeld);
+    if (chosen == sides.end()) chosen = sides.begin();
+    for (Kel::String8 const& side : sides) decisions.at(side) = {side == *chosen, true};
+  }
+  return decisions;
 }
 
 }  // namespace RandomTest

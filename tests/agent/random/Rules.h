@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/Switch.h"
+#include "platform/agent-host/RuskStatus.h"
 #include "platform/bridging/Config.h"
 #include "platform/bridging/Topology.h"
 #include "platform/interface/IntfConfig.h"
@@ -52,6 +53,9 @@ class Rules {
   // The parts of the topology configuration that a stop and start, now, may change.
   std::vector<std::string> mayChangeOnRestart() const;
 
+  // What a hitless start, now, must complete.
+  Expectations afterHitlessStart() const;
+
   // Whether a stop and start, now, may bind another external input, whose ports the engine gets.
   bool mayBindAnotherInput() const { return addressesOnOffer().size() > 1; }
 
@@ -83,9 +87,13 @@ class Rules {
   U32 portMode(Quarn::IntfId const& intf) const;
   std::vector<Kel::Ptr<Stp::MstiPortStatus const>> decidingStatuses(
       Topology const& topology, Quarn::IntfId const& intf) const;
-  Kel::Ptr<Stp::BackupIntfConfig const> configuredPairOf(Quarn::IntfId const& intf) const;
   bool isInForce(Stp::BackupIntfConfig const& pair) const;
-  Kel::String8 forwardingSide(Stp::BackupIntfConfig const& pair, VlanId vid) const;
+
+  struct BackupDecision {
+    bool forwards;
+    bool isChosen;  // Among ports that pairs join together, none of which they let forward.
+  };
+  std::map<Kel::String8, BackupDecision> backupDecisions(VlanId vid) const;
 
   Host::Switch const& host_;
   Kel::Ptr<Stp::Input::Config const> cli_;

@@ -87,6 +87,7 @@ void Trial::checkRestart() {
   auto portSettings = enginePortSettings();
   playLines("stop\nstart\nadvance 1");
   if (!rules_.apply()) return;
+  check(rules_.afterHitlessStart());
   for (auto const& [path, value] : topologyConfig()) values.emplace(path, "absent");
   for (auto const& [path, value] : enginePortSettings()) portSettings.emplace(path, "absent");
 
