@@ -163,12 +163,23 @@ void JoinedPorts::decide() {
     if (!primary || !backup) continue;
     (pair.backupPreferredVlans(vid_) ? primary : backup)->forwards = false;
   }
-  Port* first = nullptr;
+  // Of a cycle, the port that forwards now goes on forwarding: pairs that come into force one by
+  // one, or a restart, then move nothing.
+  Port* chosen = nullptr;
   for (std::size_t at = 0; at < ports_.size(); ++at) {
-    if (ports_[at].forwards) return;
-    if (!first || ports_[at].entry->name() < first->entry->name()) first = &ports_[at];
+    Port& port = ports_[at];
+    if (port.forwards) return;
+    if (!chosen || isBefore(port, *chosen)) chosen = &port;
   }
-  if (first) first->forwards = true;
+  if (chosen) chosen->forwards = true;
+}
+
+// Forwarding first, then by name.
+bool JoinedPorts::isBefore(Port const& port, Port const& other) {
+  bool const forwards = port.entry->state() == PortState::forwarding;
+  bool const otherForwards = other.entry->state() == PortState::forwarding;
+  if (forwards != otherForwards) return forwards;
+  return port.entry->name() < other.entry->name();
 }
 
 template <class Self>

@@ -86,9 +86,9 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 // The ports of one backup topology that pairs in force join together with one port, and the state
 // that each of them gets. A pair with both sides present lets its preferred side forward, a pair
 // with one side present lets that side, and a port forwards only while each of its pairs lets it.
-// Where that leaves none of them forwarding, as when two interfaces name each other as backup, the
-// first of them by name forwards alone. So no pair has both sides forwarding, and at least one
-// port forwards. Empty if the port has no entry in the topology.
+// Where that leaves none of them forwarding, as when two interfaces name each other as backup, one
+// forwards alone: one that forwards now, else the first by name. So no pair has both sides
+// forwarding, and at least one port forwards. Empty if the port has no entry in the topology.
 class JoinedPorts {
  public:
   struct Port {
@@ -120,6 +120,7 @@ class JoinedPorts {
   Port* find(Kel::String8 const& intfName);
   Port const* find(Kel::String8 const& intfName) const;
   void decide();
+  static bool isBefore(Port const& port, Port const& other);
 
   Bridging::Topology::TopoConfig const& topology_;
   Bridging::VlanId vid_;

@@ -114,9 +114,12 @@ class Rules {
     std::set<VlanId> primaries;
 
     // The forwarding ports of backup topologies after the last line, with their flush counters.
-    std::map<Bridging::Topology::TopoPortConfig const*,
-             std::pair<Kel::Ptr<Bridging::Topology::TopoPortConfig const>, U32>>
-        forwarding;
+    struct Forwarding {
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> port;
+      U32 fdbFlush;
+      bool isChosen;  // The one let forward among pairs that block each other.
+    };
+    std::map<Bridging::Topology::TopoPortConfig const*, Forwarding> forwarding;
   };
   Past past_;
 };
