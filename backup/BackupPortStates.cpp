@@ -249,7 +249,7 @@ void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
   }
   Pairs pairs;
   pairsOf(stpConfig, intfName, pairs);
-  ShortList<Kel::String8, 4> decided;
+  Kel::ShortList<Kel::String8, 4> decided;
   for (std::size_t at = 0; at < pairs.size(); ++at) {
     Kel::String8 const& partner = partnerOf(*pairs[at], intfName);
     bool isDecided = false;

@@ -4,11 +4,8 @@
 // shared by everything that writes port states there. `caller` and `topoName` of the writing
 // functions only label their traces.
 
-#include <array>
-#include <cstddef>
-#include <vector>
-
 #include "platform/bridging/Topology.h"
+#include "platform/kel/ShortList.h"
 #include "platform/stp/Config.h"
 #include "platform/stp/PortModeConfig.h"
 #include "platform/stp/Status.h"
@@ -53,31 +50,7 @@ Kel::Ptr<BackupIntfConfig const> getBackupIntfConfig(Kel::Ptr<Config const> cons
 Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
                                               Kel::String8 const& intfName);
 
-// A few values kept in place, and any more on the heap.
-template <class T, std::size_t inPlace>
-class ShortList {
- public:
-  void push(T value) {
-    if (size_ < inPlace) {
-      first_[size_] = std::move(value);
-    } else {
-      more_.push_back(std::move(value));
-    }
-    ++size_;
-  }
-  std::size_t size() const { return size_; }
-  T& operator[](std::size_t at) { return at < inPlace ? first_[at] : more_[at - inPlace]; }
-  T const& operator[](std::size_t at) const {
-    return at < inPlace ? first_[at] : more_[at - inPlace];
-  }
-
- private:
-  std::array<T, inPlace> first_{};
-  std::vector<T> more_;
-  std::size_t size_ = 0;
-};
-
-using Pairs = ShortList<Kel::Ptr<BackupIntfConfig const>, 4>;
+using Pairs = Kel::ShortList<Kel::Ptr<BackupIntfConfig const>, 4>;
 
 // Every pair in force of which the interface is a side: the one of which it is the primary, then
 // those of which it is the backup. Several pairs may share a backup, so every entry is looked at.
@@ -99,7 +72,7 @@ class JoinedPorts {
   JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
               Bridging::VlanId vid, Kel::String8 const& intfName);
 
-  ShortList<Port, 4> const& ports() const { return ports_; }
+  Kel::ShortList<Port, 4> const& ports() const { return ports_; }
   Pairs const& pairs() const { return pairs_; }
   bool contains(Kel::String8 const& intfName) const { return find(intfName) != nullptr; }
 
@@ -124,7 +97,7 @@ class JoinedPorts {
 
   Bridging::Topology::TopoConfig const& topology_;
   Bridging::VlanId vid_;
-  ShortList<Port, 4> ports_;
+  Kel::ShortList<Port, 4> ports_;
   Pairs pairs_;
 };
 
