@@ -49,6 +49,7 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::rapidPvstp_, "a port follows its primary VLAN");
   expectChecked(Stp::backup_, "the other side of a pair blocks");
   expectChecked(Stp::backup_, "port mode 1 forwards");
+  expectChecked(Stp::backup_, "the mode is published at once");
 
   for (ChangeKind const& kind : ChangeSource::kinds()) {
     EXPECT_TRUE(coverage.played.contains(&kind)) << "Never played: " << kind.pattern;
