@@ -66,7 +66,10 @@ void Rules::observe() {
   }
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-    if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
+    if (Vlan const primary = primaryOf(vlan)) {
+      past_.primaries.insert(primary->vlanId());
+      past_.secondaries.insert(vid);
+    }
   }
 }
 
@@ -83,7 +86,7 @@ bool Rules::apply() const {
 // mode is published at once, "NoStp" is there from the start, no VLAN is left on a topology that
 // has gone, and the ports of every tree that there is follow the engine. The pairs' machines and
 // the links of private VLANs are brought up to date only once the agent is ready, so backup
-// topologies and those of secondaries wait too.
+// topologies and those of VLANs that have been secondaries in this run wait too.
 Expectations Rules::whileWaiting() const {
   Expectations out;
   expect(out, "the mode is published at once", "stp/config.version", mode());
@@ -94,7 +97,8 @@ Expectations Rules::whileWaiting() const {
   }
   expectNumbers(out);
   for (auto const& [name, topology] : config_->topoConfig()) {
-    if (!name.view().starts_with("Bkup") && !primaryOf(vlanOf(*topology))) {
+    Vlan const vlan = vlanOf(*topology);
+    if (!name.view().starts_with("Bkup") && !(vlan && past_.secondaries.contains(vlan->vlanId()))) {
       expectPorts(out, *topology);
     }
   }

@@ -106,6 +106,7 @@ class Rules {
   // What this run of the agent has seen.
   struct Past {
     std::set<VlanId> primaries;
+    std::set<VlanId> secondaries;
   };
   Past past_;
 };
