@@ -80,6 +80,11 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
         "advance 0.1\n"
         "set bridging/config.vlanConfig[$secondary].primaryVlan {0|0|1|20|30}"},
+    {4, "set bridging/topology/status.maximumTopologiesSupported {3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
+        "start\npeer forwarding on\npeer engine on\nadvance 1",
+     ChangeKind::Then::checkAndRestart},
     {6, "set bridging/topology/status.hardwareConfigured false\n"
         "set $cli.forceProtocolVersion mstp\n"
         "set $cli.mstConfigSpec region,{1|2},$record\n"
