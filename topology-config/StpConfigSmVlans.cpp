@@ -91,10 +91,12 @@ bool StpConfigSm::isStaleTopoConfig(Kel::Name const& name) const {
     return vlan && !brConfig()->vlanConfig(vlan.vlanId());
   }
   if (name == noStpInstanceName) return false;
-  auto const vlan =
-      findVlanId(name, isMode(backup_) ? backupInstanceNamePrefix : pvstInstanceNamePrefix);
+  Kel::String8 const& prefix = isMode(backup_) ? backupInstanceNamePrefix : pvstInstanceNamePrefix;
+  auto const vlan = findVlanId(name, prefix);
   auto const vlanConfig = vlan ? brConfig()->vlanConfig(vlan.vlanId()) : nullptr;
-  return !vlanConfig || topoNameOf(vlanConfig) != name;
+  if (!vlanConfig || isOffSpanningTree(vlanConfig)) return true;
+  // Its own name, not one such as "Vl010" that reads as the same number.
+  return name.view().substr(prefix.view().size()) != vlanConfig->name().view();
 }
 
 void StpConfigSm::doRemapLater(VlanId vid) {
