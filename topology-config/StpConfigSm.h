@@ -224,6 +224,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
 
   void doRetireStaleVlanConfigSm(Bridging::VlanId vid);
   void doDropDeletedVlans();
+  bool isStaleTopoConfig(Kel::Name const& name) const;
   void doRemapLater(Bridging::VlanId vid);
 
   bool isOffSpanningTree(VlanConfigPtr const& vlanConfig) const;
@@ -233,6 +234,7 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   VlanConfigPtr primaryOf(Bridging::VlanId vid) const;
   void evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary);
   void doMoveSecondaryLink(Bridging::VlanId vid, VlanConfigPtr const& primary);
+  void doReleaseFormerPrimary(Bridging::VlanId vid);
 
   void doRemovePair(Kel::String8 const& name);
 };

@@ -163,14 +163,31 @@ void StpConfigSm::handleSecondaryVlan(VlanId vid) {
   TRACE(8, "StpConfigSm::handleSecondaryVlan(", vid, ")");
   auto const primary = primaryOf(vid);
   VlanIdOrNone const primaryVid = primary ? primary->vlanId() : VlanIdOrNone();
-  if (primaryVid == currentPrimary(vid)) return;
+  VlanIdOrNone const oldPrimary = currentPrimary(vid);
+  if (primaryVid == oldPrimary) return;
   if (primaryVid) {
     currentPrimaryIs(vid, primaryVid);
   } else {
     currentPrimaryDel(vid);
   }
-  if (isMode(rapidPvstp_)) doMoveSecondaryLink(vid, primary);
+  if (isMode(rapidPvstp_)) {
+    if (oldPrimary) doReleaseFormerPrimary(oldPrimary.vlanId());
+    doMoveSecondaryLink(vid, primary);
+  }
   doRemapLater(vid);
+}
+
+// An inactive primary has a topology only for its secondaries' sake. The last one to go takes it
+// along, and its room goes to a waiting VLAN.
+void StpConfigSm::doReleaseFormerPrimary(VlanId vid) {
+  auto const vlanConfig = brConfig()->vlanConfig(vid);
+  if (!vlanConfig || isActive(vlanConfig) || privateVlanLibState()->primaryVlan(vid)) return;
+  auto const topo = brTopoConfig()->topoConfig(pvstInstanceName(vlanConfig));
+  if (!topo) return;
+  TRACE(2, "StpConfigSm::handleSecondaryVlan deleting ", topo->name(), " of a former primary");
+  if (brTopoConfig()->vidToTopoMap(vid) == topo) brTopoConfig()->vidToTopoMapDel(vid);
+  brTopoConfig()->topoConfigDel(topo->name());
+  maybeActivateUnmappedVlan();
 }
 
 // None unless the VLAN is a private-VLAN secondary whose primary is configured.

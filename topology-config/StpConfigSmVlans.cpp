@@ -66,17 +66,37 @@ void StpConfigSm::doDropDeletedVlans() {
     noStpVlanConfigDel(vid);
   }
   for (auto const& [vid, topo] : brTopoConfig()->vidToTopoMap()) {
-    if (brConfig()->vlanConfig(vid)) continue;
+    if (brConfig()->vlanConfig(vid)) {
+      if (isStaleTopoConfig(topo->name())) brTopoConfig()->vidToTopoMapDel(vid);
+      continue;
+    }
     if (isPvstInstanceName(topo->name()) || isBackupInstanceName(topo->name())) {
       brTopoConfig()->topoConfigDel(topo->name());
     }
     brTopoConfig()->vidToTopoMapDel(vid);
   }
-  // A topology that was created for a private VLAN may never have had its VLAN mapped to it.
   for (auto const& [name, topo] : brTopoConfig()->topoConfig()) {
-    auto const vlan = findVlanId(name, pvstInstanceNamePrefix);
-    if (vlan && !brConfig()->vlanConfig(vlan.vlanId())) brTopoConfig()->topoConfigDel(name);
+    if (isStaleTopoConfig(name)) brTopoConfig()->topoConfigDel(name);
   }
+}
+
+// In the per-VLAN modes every topology but "NoStp" is the own one of a configured VLAN: a primary's
+// kept for its secondaries included, since the backlog comes to every VLAN after this. Any other,
+// left by a mode that was changed while the machine was not ready, by a VLAN that went unseen or by
+// an earlier run, would hold room under the limit for good. In the other modes a topology that was
+// created for a private VLAN may never have had its VLAN mapped to it.
+bool StpConfigSm::isStaleTopoConfig(Kel::Name const& name) const {
+  if (!isPerVlanMode()) {
+    auto const vlan = findVlanId(name, pvstInstanceNamePrefix);
+    return vlan && !brConfig()->vlanConfig(vlan.vlanId());
+  }
+  if (name == noStpInstanceName) return false;
+  Kel::String8 const& prefix = isMode(backup_) ? backupInstanceNamePrefix : pvstInstanceNamePrefix;
+  auto const vlan = findVlanId(name, prefix);
+  auto const vlanConfig = vlan ? brConfig()->vlanConfig(vlan.vlanId()) : nullptr;
+  if (!vlanConfig || isOffSpanningTree(vlanConfig)) return true;
+  // Its own name, not one such as "Vl010" that reads as the same number.
+  return name.view().substr(prefix.view().size()) != vlanConfig->name().view();
 }
 
 void StpConfigSm::doRemapLater(VlanId vid) {

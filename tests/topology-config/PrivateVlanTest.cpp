@@ -83,6 +83,40 @@ TEST_F(PrivateVlanTest, SuspendedPrimaryKeepsATopologyForItsSecondaryUntilItIsDe
   EXPECT_EQ(topologies(), "NoStp Vl20");
 }
 
+// At the limit the room that a suspended primary kept for its last secondary goes to a waiting VLAN
+// as soon as that secondary follows another primary, or none, or goes.
+class SuspendedPrimaryTest : public PrivateVlanTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SuspendedPrimaryTest, GivesUpItsTopologyWithItsLastSecondary) {
+  plane->maximumTopologiesSupportedIs(4);
+  primaryIs(20, 10);
+  primaryIs(25, 10);
+  suspend(10);
+  suspend(25);
+  start(rapidPvstp_, {30, 40});
+  EXPECT_EQ(topologies(), "NoStp Vl10 Vl20 Vl30");
+  EXPECT_EQ(waiting(), "40");
+
+  // A suspended secondary still names its primary.
+  if (GetParam() < 0) {
+    deleteVlan(20);
+  } else {
+    primaryIs(20, GetParam());
+  }
+  settle();
+  bool const isDeleted = GetParam() < 0;
+  EXPECT_EQ(topologies(), isDeleted ? "NoStp Vl10 Vl30 Vl40" : "NoStp Vl10 Vl20 Vl30");
+
+  primaryIs(25, 0);
+  settle();
+  EXPECT_EQ(topologies(), isDeleted ? "NoStp Vl30 Vl40" : "NoStp Vl20 Vl30 Vl40");
+  EXPECT_EQ(mapping(), isDeleted ? "30:Vl30 40:Vl40" : "20:Vl20 30:Vl30 40:Vl40");
+  EXPECT_EQ(waiting(), "");
+  EXPECT_EQ(links(), GetParam() > 0 ? Kel::concat("Vl20>Vl", GetParam()) : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(NewPrimary, SuspendedPrimaryTest, testing::Values(0, 30, 40, -1));
+
 TEST_F(PrivateVlanTest, UnmappedTopologyOfAPrimaryThatWentUnseenIsDeleted) {
   primaryIs(20, 10);
   suspend(10);

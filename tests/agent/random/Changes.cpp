@@ -14,6 +14,7 @@ constexpr Variable variables[] = {
     {"$instance", "Common|Common|Other|Vl$vlan"},
     {"$topology", "Cist|Msti1|Vl$vlan|Vl$vlan"},
     {"$vlan", "1|10|20|30"},
+    {"$secondary", "20|30"},
     {"$port", "eth1|eth2|eth3|eth4|po1"},
     {"$primary", "eth1|eth4"},
     {"$backup", "eth2|eth3"},
@@ -71,6 +72,26 @@ constexpr ChangeKind changeKinds[] = {
     {25, "del $cli.disabledVlan[$vlan]"},
     {70, "set bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}] true"},
     {40, "del bridging/config.vlanConfig[$vlan].intf[{$port|$port|$port|$port|Cpu}]"},
+
+    // Topologies that lose their last user: a suspended primary's last secondary leaves at the
+    // limit, and a VLAN goes while another mode has re-mapped it with the forwarding plane away.
+    {8, "set bridging/topology/status.maximumTopologiesSupported {3|4|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan {0|0|1|20|30}"},
+    {4, "set bridging/topology/status.maximumTopologiesSupported {3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
+        "start\npeer forwarding on\npeer engine on\nadvance 1",
+     ChangeKind::Then::checkAndRestart},
+    {6, "set bridging/topology/status.hardwareConfigured false\n"
+        "set $cli.forceProtocolVersion mstp\n"
+        "set $cli.mstConfigSpec region,{1|2},$record\n"
+        "advance 0.1\n"
+        "del bridging/config.vlanConfig[$vlan]\n"
+        "{advance 0|advance 0|stop}\n"
+        "set $cli.forceProtocolVersion {backup|backup|rapidPvstp}"},
 
     // Interfaces, which vanish piece by piece or at once.
     {40, "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan "

@@ -51,6 +51,7 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::backup_, "port mode 1 forwards");
   expectChecked(Stp::backup_, "of pairs that block each other one port forwards");
   expectChecked(Stp::backup_, "a hitless start completes its update stage");
+  expectChecked(Stp::backup_, "the mode is published at once");
 
   for (ChangeKind const& kind : ChangeSource::kinds()) {
     EXPECT_TRUE(coverage.played.contains(&kind)) << "Never played: " << kind.pattern;

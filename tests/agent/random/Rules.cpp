@@ -66,7 +66,10 @@ Expectations Rules::observe(std::string_view line) {
   }
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-    if (Vlan const primary = primaryOf(vlan)) past_.primaries.insert(primary->vlanId());
+    if (Vlan const primary = primaryOf(vlan)) {
+      past_.primaries.insert(primary->vlanId());
+      past_.secondaries.insert(vid);
+    }
   }
   return expectNoFlushOnTheWay(line);
 }
@@ -107,6 +110,31 @@ bool Rules::apply() const {
          std::count(modes.begin(), modes.end(), mode()) > 0;
 }
 
+// While the agent waits for its forwarding plane or a bridge address, the mode's topologies, trap
+// flags and pairs wait with it, and so do the VLANs, except those that something else has had
+// re-mapped meanwhile; the same in a mode that does not exist. What is decided all the same: the
+// mode is published at once, "NoStp" is there from the start, no VLAN is left on a topology that
+// has gone, and the ports of every tree that there is follow the engine. The pairs' machines and
+// the links of private VLANs are brought up to date only once the agent is ready, so backup
+// topologies and those of VLANs that have been secondaries in this run wait too.
+Expectations Rules::whileWaiting() const {
+  Expectations out;
+  expect(out, "the mode is published at once", "stp/config.version", mode());
+  expect(out, "there is always a topology without spanning tree", topologyPath("NoStp"), "NoStp");
+  for (auto const& [vid, topology] : config_->vidToTopoMap()) {
+    expect(out, "a VLAN's topology is not one that has gone",
+           concat(configPath, ".vidToTopoMap[", vid, ']'), topologyPath(topology->name()));
+  }
+  expectNumbers(out);
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    Vlan const vlan = vlanOf(*topology);
+    if (!name.view().starts_with("Bkup") && !(vlan && past_.secondaries.contains(vlan->vlanId()))) {
+      expectPorts(out, *topology);
+    }
+  }
+  return out;
+}
+
 Expectations Rules::atRest() const {
   Expectations out;
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) expectMapping(out, vid);
@@ -116,8 +144,38 @@ Expectations Rules::atRest() const {
   expectPairs(out);
   expectNumbers(out);
   expectMembership(out);
+  expectTopologies(out);
   for (auto const& [name, topology] : config_->topoConfig()) expectPorts(out, *topology);
   return out;
+}
+
+// In the per-VLAN modes a topology that no VLAN needs would only hold room under the limit.
+void Rules::expectTopologies(Expectations& out) const {
+  if (mode() != Stp::backup_ && mode() != Stp::rapidPvstp_) return;
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (!servesAVlan(name)) {
+      expect(out, "only a topology that serves a VLAN exists", topologyPath(name), "absent");
+    }
+  }
+}
+
+// "NoStp", a configured VLAN's topology, or the tree of a primary that a secondary names.
+bool Rules::servesAVlan(Kel::Name const& name) const {
+  if (name == "NoStp") return true;
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    auto const mapped = config_->vidToTopoMap(vid);
+    if (mapped && mapped->name() == name) return true;
+    Vlan const primary = primaryOf(vlan);
+    if (mode() == Stp::rapidPvstp_ && primary && topologyFor(primary) == name.view()) return true;
+  }
+  return false;
+}
+
+bool Rules::everyTopologyServes() const {
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (!servesAVlan(name)) return false;
+  }
+  return true;
 }
 
 // On the border the engine learns the active VLANs of each interface that it asks about, and
@@ -157,7 +215,7 @@ void Rules::expectMapping(Expectations& out, VlanId vid) const {
 
   std::string const name = topologyFor(vlan);
   bool const isItsOwn = name.starts_with("Vl") || name.starts_with("Bkup");
-  if (isItsOwn && isAtLimit() && !config_->topoConfig(name)) {
+  if (isItsOwn && isAtLimit() && everyTopologyServes() && !config_->topoConfig(name)) {
     return expect(out, "a VLAN waits at the limit", path, "absent");
   }
   expect(out, "an active VLAN is on its topology", path, name);
@@ -177,7 +235,7 @@ void Rules::expectPorts(Expectations& out, Topology const& topology) const {
   for (auto const& [intf, port] : report->topoPortStatus()) {
     if (intf.stringValue() == "Cpu") {
       expectState(out, "the CPU port forwards", topology, intf, PortState::forwarding);
-    } else if (vlan && mode() == Stp::backup_) {
+    } else if (vlan && topology.name().view().starts_with("Bkup")) {
       expectBackupState(out, topology, intf);
     } else {
       expectTreeState(out, topology, intf);
@@ -363,13 +421,14 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
     return everything;
   }
 
-  // An inactive primary gets an empty topology for its secondaries' sake, and keeps it when they
-  // go. A start deletes that, and gives the room to a waiting VLAN or creates the topology anew.
+  // An inactive primary gets an empty topology for its secondaries' sake, and keeps it while they
+  // name it. A start deletes that, and gives the room to a waiting VLAN or creates the topology
+  // anew.
   std::vector<std::string> paths;
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     Kel::Name const name = concat("Vl", vid);
     if (isActive(vlan) || !past_.primaries.contains(vid) || mode() != Stp::rapidPvstp_) continue;
-    if (config_->topoConfig(name) && isAtLimit()) return everything;
+    if (config_->topoConfig(name) && isAtLimit()) addRoomOwnerPaths(paths, vlan);
     paths.push_back(topologyPath(name));
   }
 
@@ -380,6 +439,24 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
     }
   }
   return paths;
+}
+
+// At the limit the room of an inactive primary may go to a waiting VLAN at a start: the VLAN map,
+// the topologies of the unmapped VLANs and their engine ports change, and so do the access ports of
+// the primary's secondaries, which no longer follow it.
+void Rules::addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& primary) const {
+  paths.push_back(concat(configPath, ".vidToTopoMap"));
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    if (!config_->vidToTopoMap(vid)) {
+      paths.push_back(topologyPath(concat("Vl", vid)));
+      paths.push_back(concat("stp/config.stpiConfig[Vl", vid, ']'));
+    }
+    auto const topology = config_->topoConfig(concat("Vl", vid));
+    if (primaryOf(vlan) != primary || !topology) continue;
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      if (!isTrunk(intf)) paths.push_back(portPath(topology->name(), port->name()));
+    }
+  }
 }
 
 bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) const {

@@ -41,11 +41,12 @@ class Rules {
 
   Stp::Version mode() const { return cli_->forceProtocolVersion(); }
 
-  // Nothing is promised while the agent waits for its forwarding plane or a bridge address, or in a
-  // mode that does not exist.
+  // Whether the agent is ready, in a mode that exists: then all of `atRest` holds, else only
+  // `whileWaiting`.
   bool apply() const;
 
   Expectations atRest() const;
+  Expectations whileWaiting() const;
 
   // Whether the agent has cause to report this error.
   bool mayReport(std::string_view error) const;
@@ -73,6 +74,10 @@ class Rules {
   void expectPairs(Expectations& out) const;
   void expectNumbers(Expectations& out) const;
   void expectMembership(Expectations& out) const;
+  void expectTopologies(Expectations& out) const;
+  bool servesAVlan(Kel::Name const& name) const;
+  bool everyTopologyServes() const;
+  void addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& primary) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
@@ -112,6 +117,7 @@ class Rules {
   // What this run of the agent has seen.
   struct Past {
     std::set<VlanId> primaries;
+    std::set<VlanId> secondaries;
 
     // The forwarding ports of backup topologies after the last line, with their flush counters.
     struct Forwarding {

@@ -52,7 +52,7 @@ void Trial::play(Change const& change) {
     ++coverage_.changes;
     return;
   }
-  if (!rules_.apply()) return;
+  if (!rules_.apply()) return check(rules_.whileWaiting());
   check(rules_.atRest());
   if (change.kind->then == ChangeKind::Then::checkAndRestart) checkRestart();
 }
@@ -95,8 +95,13 @@ void Trial::checkRestart() {
   // other ports too.
   bool const mayChangeAll = mayChange == std::vector<std::string>{"bridging/topology/config"} ||
                             rules_.mayBindAnotherInput();
+  auto const isCovered = [&](std::string const& path) {
+    return std::any_of(mayChange.begin(), mayChange.end(),
+                       [&](std::string const& prefix) { return path.starts_with(prefix); });
+  };
   Expectations settings;
   for (auto const& [path, value] : mayChangeAll ? decltype(portSettings)() : portSettings) {
+    if (isCovered(path)) continue;
     settings.push_back(
         {"a restart gives the engine the same ports", Kel::concat("expect ", path, ' ', value)});
   }
@@ -104,8 +109,7 @@ void Trial::checkRestart() {
 
   Expectations expectations;
   for (auto const& value : values) {
-    auto const covers = [&](std::string const& prefix) { return value.first.starts_with(prefix); };
-    if (std::any_of(mayChange.begin(), mayChange.end(), covers)) continue;
+    if (isCovered(value.first)) continue;
     expectations.push_back(
         {"a restart changes nothing", Kel::concat("expect ", value.first, ' ', value.second)});
   }
