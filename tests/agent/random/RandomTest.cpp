@@ -15,7 +15,7 @@ namespace RandomTest {
 namespace {
 
 constexpr std::size_t trialLength = 400;
-constexpr U32 usualChanges = 8000;
+constexpr U32 usualChanges = 10000;
 
 U32 fromEnvironment(char const* name, U32 otherwise) {
   char const* const text = std::getenv(name);
