@@ -450,6 +450,9 @@ void Rules::addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& prima
     if (!config_->vidToTopoMap(vid)) {
       paths.push_back(topologyPath(concat("Vl", vid)));
       paths.push_back(concat("stp/config.stpiConfig[Vl", vid, ']'));
+      for (auto const& [intf, isMember] : vlan->intf()) {
+        paths.push_back(concat("stp/config.portConfig[", intf.stringValue(), ']'));
+      }
     }
     auto const topology = config_->topoConfig(concat("Vl", vid));
     if (primaryOf(vlan) != primary || !topology) continue;
