@@ -74,6 +74,7 @@ void AgentCreator::handleInitialized() {
   stpConfigSmIs(Kel::noActivity, stpConfig(), brTopoConfig(), brTopoStatus(), brConfig(),
                 stpStatus(), vellocStatus(), brTopoStatusConfigSm(), privateVlanLibState(),
                 privateVlanData(), ruskState());
+  stpConfigSm()->brTopoConfigSmIs(brTopoConfigSm().get());
   stpInputConfigDirReactorIs(stpInputDir(), stpConfigSm(), stpInputConfigSm());
   stpConfigSm()->initializedIs(true);
   // What the configuration machine has not linked by now, it has refused.

@@ -3,6 +3,8 @@
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "backup/BackupPortStates.h"
+#include "backup/BrTopologyConfigSm.h"
+#include "backup/TopologyConfigSm.h"
 #include "platform/kel/Introspection.h"
 #include "topology-config/StpConfigSm.h"
 #include "topology-status/BrTopologyStatusConfigSm.h"
@@ -80,7 +82,7 @@ void BackupIntfConfigSm::doCleanUp() {
     for (Kel::String8 const& side :
          {backupIntfConfig()->name(), backupIntfConfig()->backupIntfName()}) {
       decideBackupPorts(*stpConfigSm_->stpConfig(), stpConfigSm_->stpStatus(), *topo, vlan.vlanId(),
-                        side, portModes, traceLabel);
+                        side, portModes, traceLabel, delaysOf(topoName), backupIntfConfig());
     }
   }
 }
@@ -93,7 +95,13 @@ bool BackupIntfConfigSm::inBackupMode() const {
 // The ports that the pair joins with others are decided with them.
 void BackupIntfConfigSm::doUpdateStates(Bridging::Topology::TopoConfig& topo, VlanId vid) {
   decideBackupPorts(*stpConfigSm_->stpConfig(), stpConfigSm_->stpStatus(), topo, vid,
-                    backupIntfConfig()->name(), portModes(), traceLabel);
+                    backupIntfConfig()->name(), portModes(), traceLabel, delaysOf(topo.name()),
+                    backupIntfConfig());
+}
+
+TopologyConfigSm const* BackupIntfConfigSm::delaysOf(Kel::String8 const& topoName) const {
+  BrTopologyConfigSm const* const topologies = stpConfigSm_->brTopoConfigSm();
+  return topologies ? topologies->topologyConfigSm(topoName).get() : nullptr;
 }
 
 PortModeConfig const* BackupIntfConfigSm::portModes() const {

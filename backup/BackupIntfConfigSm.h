@@ -9,6 +9,7 @@
 namespace Stp::VellocAgent {
 
 class StpConfigSm;
+class TopologyConfigSm;
 
 // Sets the ports of one primary/backup pair in the backup topologies, without delay, when the pair
 // is configured and when its preferred VLANs change. Ports that come and go later are the business
@@ -50,6 +51,7 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   Quarn::IntfId backup() const { return Quarn::IntfId(backupIntfConfig()->backupIntfName()); }
   void doUpdateStates(Bridging::Topology::TopoConfig& topo, Bridging::VlanId vid);
   PortModeConfig const* portModes() const;
+  TopologyConfigSm const* delaysOf(Kel::String8 const& topoName) const;
 
   StpConfigSm* stpConfigSm_;
 };

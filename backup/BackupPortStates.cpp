@@ -2,6 +2,7 @@
 
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
+#include "backup/TopologyConfigSm.h"
 
 namespace Stp::VellocAgent {
 
@@ -28,6 +29,14 @@ void recordActiveSide(BackupIntfStatus& status, Bridging::VlanId vid, bool prima
 PortState heldState(TopoPortConfig const& port, PortState state, PortModeConfig const* modes) {
   bool const isHeld = modes && modes->portMode(port.name()) == PortModeConfig::alwaysForwarding;
   return isHeld ? PortState::forwarding : state;
+}
+
+template <class List, class Value>
+bool isAmong(List const& list, Value const& value) {
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    if (list[at] == value) return true;
+  }
+  return false;
 }
 
 bool hasPair(Pairs const& pairs, BackupIntfConfig const* pair) {
@@ -134,11 +143,25 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 }
 
 JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
-                         Bridging::VlanId vid, Kel::String8 const& intfName)
+                         Bridging::VlanId vid, Kel::String8 const& intfName,
+                         TopologyConfigSm const* delays, Pairs const* origin)
     : topology_(topology), vid_(vid) {
   auto entry = entryOf(topology, intfName);
   if (!entry) return;
-  ports_.push({std::move(entry)});
+  Pairs ofPort;
+  if (delays && !origin) pairsOf(stpConfig, intfName, ofPort);
+  Pairs const& decided = origin ? *origin : ofPort;
+  auto const waits = [&](TopoPortConfig const& port) {
+    if (!delays || port.state() != PortState::blocking) return false;
+    for (std::size_t at = 0; at < decided.size(); ++at) {
+      if (decided[at]->name() == port.name() || decided[at]->backupIntfName() == port.name()) {
+        return false;
+      }
+    }
+    return delays->isWaiting(port.intfId());
+  };
+
+  ports_.push({entry, false, waits(*entry)});
   for (std::size_t at = 0; at < ports_.size(); ++at) {
     Kel::String8 const side = ports_[at].entry->name();
     Pairs found;
@@ -148,30 +171,87 @@ JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig
       pairs_.push(found[each]);
       Kel::String8 const& partner = partnerOf(*found[each], side);
       if (contains(partner)) continue;
-      if (auto partnerEntry = entryOf(topology, partner)) ports_.push({std::move(partnerEntry)});
+      if (auto partnerEntry = entryOf(topology, partner)) {
+        bool const partnerWaits = waits(*partnerEntry);
+        ports_.push({std::move(partnerEntry), false, partnerWaits});
+      }
     }
   }
   decide();
 }
 
+// A waiting port comes in, one at a time, where nothing that it joins forwards without it.
 void JoinedPorts::decide() {
-  for (std::size_t at = 0; at < ports_.size(); ++at) ports_[at].forwards = true;
+  decideWithoutWaiting();
+  for (bool comesIn = true; comesIn;) {
+    comesIn = false;
+    for (std::size_t at = 0; at < ports_.size() && !comesIn; ++at) {
+      Port& port = ports_[at];
+      comesIn = port.waits && !forwardsBeside(port);
+      if (comesIn) port.waits = false;
+    }
+    if (comesIn) decideWithoutWaiting();
+  }
+}
+
+void JoinedPorts::decideWithoutWaiting() {
+  for (std::size_t at = 0; at < ports_.size(); ++at) ports_[at].forwards = !ports_[at].waits;
   for (std::size_t at = 0; at < pairs_.size(); ++at) {
     BackupIntfConfig const& pair = *pairs_[at];
     Port* const primary = find(pair.name());
     Port* const backup = find(pair.backupIntfName());
-    if (!primary || !backup) continue;
+    if (!primary || !backup || primary->waits || backup->waits) continue;
     (pair.backupPreferredVlans(vid_) ? primary : backup)->forwards = false;
   }
   // Of a cycle, the port that forwards now goes on forwarding: pairs that come into force one by
-  // one, or a restart, then move nothing.
-  Port* chosen = nullptr;
+  // one, or a restart, then move nothing. Waiting ports may part the others, so each part counts.
+  Kel::ShortList<Port const*, 4> counted;
   for (std::size_t at = 0; at < ports_.size(); ++at) {
-    Port& port = ports_[at];
-    if (port.forwards) return;
-    if (!chosen || isBefore(port, *chosen)) chosen = &port;
+    Port& first = ports_[at];
+    if (first.waits || isAmong(counted, &first)) continue;
+    Port* chosen = nullptr;
+    bool isLet = false;
+    walkJoined(first, [&](Port& port) {
+      counted.push(&port);
+      isLet = isLet || port.forwards;
+      if (!chosen || isBefore(port, *chosen)) chosen = &port;
+    });
+    if (!isLet) chosen->forwards = true;
   }
-  if (chosen) chosen->forwards = true;
+}
+
+bool JoinedPorts::forwardsBeside(Port const& waiting) {
+  bool forwards = false;
+  for (std::size_t at = 0; at < pairs_.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs_[at];
+    if (pair.name() != waiting.entry->name() && pair.backupIntfName() != waiting.entry->name()) {
+      continue;
+    }
+    Port* const partner = find(partnerOf(pair, waiting.entry->name()));
+    if (!partner || partner->waits) continue;
+    walkJoined(*partner, [&](Port& port) { forwards = forwards || port.forwards; });
+  }
+  return forwards;
+}
+
+// Visits every port that pairs join with `from` through ports that do not wait, `from` included.
+template <class Visit>
+void JoinedPorts::walkJoined(Port& from, Visit const& visit) {
+  Kel::ShortList<Port*, 4> reached;
+  reached.push(&from);
+  for (std::size_t at = 0; at < reached.size(); ++at) {
+    Port& port = *reached[at];
+    visit(port);
+    for (std::size_t each = 0; each < pairs_.size(); ++each) {
+      BackupIntfConfig const& pair = *pairs_[each];
+      if (pair.name() != port.entry->name() && pair.backupIntfName() != port.entry->name()) {
+        continue;
+      }
+      Port* const partner = find(partnerOf(pair, port.entry->name()));
+      if (!partner || partner->waits) continue;
+      if (!isAmong(reached, partner)) reached.push(partner);
+    }
+  }
 }
 
 // Forwarding first, then by name.
@@ -242,13 +322,18 @@ void JoinedPorts::write(Status* stpStatus, PortModeConfig const* portModes,
 void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
                        Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
                        Kel::String8 const& intfName, PortModeConfig const* portModes,
-                       Kel::String8 const& caller) {
-  if (entryOf(topology, intfName)) {
-    JoinedPorts(stpConfig, topology, vid, intfName).write(stpStatus, portModes, caller);
-    return;
-  }
+                       Kel::String8 const& caller, TopologyConfigSm const* delays,
+                       Kel::Ptr<BackupIntfConfig const> const& origin) {
   Pairs pairs;
   pairsOf(stpConfig, intfName, pairs);
+  Pairs given;
+  if (origin) given.push(origin);
+  Pairs const& originPairs = origin ? given : pairs;
+  if (entryOf(topology, intfName)) {
+    JoinedPorts(stpConfig, topology, vid, intfName, delays, &originPairs)
+        .write(stpStatus, portModes, caller);
+    return;
+  }
   Kel::ShortList<Kel::String8, 4> decided;
   for (std::size_t at = 0; at < pairs.size(); ++at) {
     Kel::String8 const& partner = partnerOf(*pairs[at], intfName);
@@ -259,7 +344,7 @@ void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
       recordNeither(stpStatus, *pairs[at], vid);
       continue;
     }
-    JoinedPorts const joined(stpConfig, topology, vid, partner);
+    JoinedPorts const joined(stpConfig, topology, vid, partner, delays, &originPairs);
     joined.write(stpStatus, portModes, caller);
     for (std::size_t each = 0; each < joined.ports().size(); ++each) {
       decided.push(joined.ports()[each].entry->name());

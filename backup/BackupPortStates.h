@@ -12,6 +12,8 @@
 
 namespace Stp::VellocAgent {
 
+class TopologyConfigSm;
+
 // The primary forwards, unless the pair prefers its backup for the topology's VLAN. Raises the
 // VLAN's range error unless the name is a backup topology's.
 void topoPrimaryAndBackupStates(Kel::Ptr<BackupIntfConfig const> const& pair,
@@ -62,15 +64,22 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 // Where that leaves none of them forwarding, as when two interfaces name each other as backup, one
 // forwards alone: one that forwards now, else the first by name. So no pair has both sides
 // forwarding, and at least one port forwards. Empty if the port has no entry in the topology.
+//
+// Given the topology's `delays`, a blocked port that waits there for its pre-emption delay takes
+// over from nobody: it stays blocked, and out of the decision, while a port that it joins forwards
+// without it. A side of an `origin` pair, whose change is being decided, does not wait: by default
+// those of the port.
 class JoinedPorts {
  public:
   struct Port {
     Kel::Ptr<Bridging::Topology::TopoPortConfig> entry;
     bool forwards = false;
+    bool waits = false;
   };
 
   JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
-              Bridging::VlanId vid, Kel::String8 const& intfName);
+              Bridging::VlanId vid, Kel::String8 const& intfName,
+              TopologyConfigSm const* delays = nullptr, Pairs const* origin = nullptr);
 
   Kel::ShortList<Port, 4> const& ports() const { return ports_; }
   Pairs const& pairs() const { return pairs_; }
@@ -93,6 +102,10 @@ class JoinedPorts {
   Port* find(Kel::String8 const& intfName);
   Port const* find(Kel::String8 const& intfName) const;
   void decide();
+  void decideWithoutWaiting();
+  bool forwardsBeside(Port const& waiting);
+  template <class Visit>
+  void walkJoined(Port& from, Visit const& visit);
   static bool isBefore(Port const& port, Port const& other);
 
   Bridging::Topology::TopoConfig const& topology_;
@@ -104,11 +117,13 @@ class JoinedPorts {
 // Decides the ports that pairs join together with the interface in one backup topology, and writes
 // them and the statuses of their pairs. Without an entry there, the interface's partners are
 // decided, each with the ports joined to it, and a pair of which neither side is present is
-// recorded active on neither side.
+// recorded active on neither side. The `origin` pair, if given, is the one whose change is decided;
+// by default the interface's pairs are.
 void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
                        Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
                        Kel::String8 const& intfName, PortModeConfig const* portModes,
-                       Kel::String8 const& caller);
+                       Kel::String8 const& caller, TopologyConfigSm const* delays,
+                       Kel::Ptr<BackupIntfConfig const> const& origin = nullptr);
 
 // The status of the pair, if it names the pair's own backup.
 Kel::Ptr<BackupIntfStatus> statusOf(Status const& stpStatus, BackupIntfConfig const& pair);

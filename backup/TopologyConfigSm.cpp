@@ -48,6 +48,7 @@ void TopologyConfigSm::handleInitialized() {
   TRACE_ENTRY();
   initializedIs(true);
   handlePortConfig();
+  delaysHold_ = true;
 }
 
 void TopologyConfigSm::handlePortConfig() {
@@ -85,7 +86,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
   }
   if (!shutdown) {
     decideBackupPorts(*stpConfig(), stpStatus().get(), *topologyConfig(), vlan_.vlanId(), name,
-                      portModes(), callerLabel);
+                      portModes(), callerLabel, this);
     return;
   }
 
@@ -103,7 +104,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
 // A loop is broken at once, whatever delay is running. Without one, the ports are decided again
 // only where none of them waits for its delay.
 void TopologyConfigSm::doBreakLoop(Kel::String8 const& intfName) {
-  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName);
+  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName, this);
   if (joined.pairs().size() == 0) return;
   if (!joined.hasLoop()) {
     for (std::size_t at = 0; at < joined.ports().size(); ++at) {
@@ -135,6 +136,10 @@ void TopologyConfigSm::KelTopoPortConfigWatcher::admit() {
   if (admitted_) return;
   admitted_ = true;
   owner().handlePortConfigArrival(notifier()->intfId());
+}
+
+bool TopologyConfigSm::isWaiting(Quarn::IntfId const& intf) const {
+  return delaysHold_ && topoPortConfigWatcher().find(intf) && !admitted(intf);
 }
 
 bool TopologyConfigSm::admitted(Quarn::IntfId const& intf) const {

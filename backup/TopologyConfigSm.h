@@ -43,6 +43,10 @@ class TopologyConfigSm : public Kel::StateMachine {
   // Blocks every pair and takes the VLAN out of the pairs' status.
   void doPrepareToDie();
 
+  // Whether the port is held back for its pre-emption delay. Nothing is, while the machine decides
+  // the ports that it finds at its start.
+  bool isWaiting(Quarn::IntfId const& intf) const;
+
   struct KelTopologyConfig : Kel::Reactor<TopologyConfigSm, Bridging::Topology::TopoConfig> {
     // Only a port that leaves changes states here; one that arrives waits for its admission.
     void onTopoPortConfig(Quarn::IntfId intf) override {
@@ -102,6 +106,7 @@ class TopologyConfigSm : public Kel::StateMachine {
 
   // Read once from the name, which no topology entry changes.
   Bridging::VlanIdOrNone vlan_;
+  bool delaysHold_ = false;
 };
 
 }  // namespace Stp::VellocAgent

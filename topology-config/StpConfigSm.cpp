@@ -4,6 +4,7 @@
 
 #include "agent/common/Trace.h"
 #include "backup/BackupIntfConfigSm.h"
+#include "backup/BrTopologyConfigSm.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/Introspection.h"
 #include "topology-config/PrivateVlanData.h"

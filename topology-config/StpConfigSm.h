@@ -15,6 +15,7 @@
 namespace Stp::VellocAgent {
 
 class BackupIntfConfigSm;
+class BrTopologyConfigSm;
 class BrTopologyStatusConfigSm;
 class PrivateVlanData;
 class StringSet;
@@ -182,6 +183,8 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   KEL_DERIVED(inSecondary);
   KEL_INPUT(KelInSecondaryInput, inSecondaryInput);
   KEL_PLAIN(Version, forceProtocolVersion, none_);
+  // The backup topologies' machines, whose pre-emption delays the pairs' decisions respect.
+  KEL_PLAIN(BrTopologyConfigSm const*, brTopoConfigSm, nullptr);
 
   KEL_CHILDREN(Bridging::VlanId, VlanConfigSm, vlanConfigSm);
   KEL_CHILD(VlanConfigInCollection, vlanConfigInCollection);

@@ -116,7 +116,7 @@ TEST(BackupPortStatesTest, PortsThatPairsJoinAreDecidedTogether) {
       topology->topoPortConfigIs(Quarn::IntfId(Kel::concat("eth", number)), 0, blocking);
     }
     std::string const first(test.pairs.front().substr(0, 4));
-    decideBackupPorts(*config, status.get(), *topology, vid, first, nullptr, "test");
+    decideBackupPorts(*config, status.get(), *topology, vid, first, nullptr, "test", nullptr);
 
     std::string outcome;
     for (char const* name : {"eth1", "eth2", "eth3"}) {
