@@ -180,27 +180,38 @@ JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig
   decide();
 }
 
-// A waiting port comes in, one at a time, where nothing that it joins forwards without it.
+// A waiting port that the decision lets forward would take over: it stays out, and the others are
+// decided without it. It comes in, one at a time, where nothing that it joins forwards without it.
 void JoinedPorts::decide() {
   decideWithoutWaiting();
+  for (bool goesOut = true; goesOut;) {
+    goesOut = false;
+    for (std::size_t at = 0; at < ports_.size(); ++at) {
+      Port& port = ports_[at];
+      if (!port.waits || port.isOut || !port.forwards) continue;
+      port.isOut = true;
+      goesOut = true;
+    }
+    if (goesOut) decideWithoutWaiting();
+  }
   for (bool comesIn = true; comesIn;) {
     comesIn = false;
     for (std::size_t at = 0; at < ports_.size() && !comesIn; ++at) {
       Port& port = ports_[at];
-      comesIn = port.waits && !forwardsBeside(port);
-      if (comesIn) port.waits = false;
+      comesIn = port.isOut && !forwardsBeside(port);
+      if (comesIn) port.isOut = false;
     }
     if (comesIn) decideWithoutWaiting();
   }
 }
 
 void JoinedPorts::decideWithoutWaiting() {
-  for (std::size_t at = 0; at < ports_.size(); ++at) ports_[at].forwards = !ports_[at].waits;
+  for (std::size_t at = 0; at < ports_.size(); ++at) ports_[at].forwards = !ports_[at].isOut;
   for (std::size_t at = 0; at < pairs_.size(); ++at) {
     BackupIntfConfig const& pair = *pairs_[at];
     Port* const primary = find(pair.name());
     Port* const backup = find(pair.backupIntfName());
-    if (!primary || !backup || primary->waits || backup->waits) continue;
+    if (!primary || !backup || primary->isOut || backup->isOut) continue;
     (pair.backupPreferredVlans(vid_) ? primary : backup)->forwards = false;
   }
   // Of a cycle, the port that forwards now goes on forwarding: pairs that come into force one by
@@ -208,7 +219,7 @@ void JoinedPorts::decideWithoutWaiting() {
   Kel::ShortList<Port const*, 4> counted;
   for (std::size_t at = 0; at < ports_.size(); ++at) {
     Port& first = ports_[at];
-    if (first.waits || isAmong(counted, &first)) continue;
+    if (first.isOut || isAmong(counted, &first)) continue;
     Port* chosen = nullptr;
     bool isLet = false;
     walkJoined(first, [&](Port& port) {
@@ -228,7 +239,7 @@ bool JoinedPorts::forwardsBeside(Port const& waiting) {
       continue;
     }
     Port* const partner = find(partnerOf(pair, waiting.entry->name()));
-    if (!partner || partner->waits) continue;
+    if (!partner || partner->isOut) continue;
     walkJoined(*partner, [&](Port& port) { forwards = forwards || port.forwards; });
   }
   return forwards;
@@ -248,7 +259,7 @@ void JoinedPorts::walkJoined(Port& from, Visit const& visit) {
         continue;
       }
       Port* const partner = find(partnerOf(pair, port.entry->name()));
-      if (!partner || partner->waits) continue;
+      if (!partner || partner->isOut) continue;
       if (!isAmong(reached, partner)) reached.push(partner);
     }
   }

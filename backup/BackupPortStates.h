@@ -66,15 +66,16 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 // forwarding, and at least one port forwards. Empty if the port has no entry in the topology.
 //
 // Given the topology's `delays`, a blocked port that waits there for its pre-emption delay takes
-// over from nobody: it stays blocked, and out of the decision, while a port that it joins forwards
-// without it. A side of an `origin` pair, whose change is being decided, does not wait: by default
-// those of the port.
+// over from nobody: where the decision would let it forward, it stays blocked, and out of the
+// decision, while a port that it joins forwards without it. A side of an `origin` pair, whose
+// change is being decided, does not wait: by default those of the port.
 class JoinedPorts {
  public:
   struct Port {
     Kel::Ptr<Bridging::Topology::TopoPortConfig> entry;
     bool forwards = false;
-    bool waits = false;
+    bool waits = false;  // For its pre-emption delay.
+    bool isOut = false;  // Of the decision, as a waiting port that would take over.
   };
 
   JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,

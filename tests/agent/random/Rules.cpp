@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/kel/ActivityManager.h"
+
 namespace RandomTest {
 
 using Bridging::Topology::PortState;
@@ -26,6 +28,15 @@ void expect(Expectations& out, std::string_view rule, std::string const& path, V
 std::string topologyPath(Kel::Name const& name) {
   return concat(configPath, ".topoConfig[", name, ']');
 }
+
+// Lines after which a primary that waits for its pre-emption delay still waits.
+constexpr std::array<std::string_view, 7> keptWaiting{"advance",
+                                                      "set bridging/config.vlanConfig",
+                                                      "del bridging/config.vlanConfig",
+                                                      "add bridging/config.vlanConfig",
+                                                      "set stp/input/config/cli.backupIntfConfig",
+                                                      "add stp/input/config/cli.backupIntfConfig",
+                                                      "del stp/input/config/cli.backupIntfConfig"};
 
 std::string portPath(Kel::Name const& topology, Kel::String8 const& intf) {
   return concat(topologyPath(topology), ".topoPortConfig[", intf, ']');
@@ -71,7 +82,75 @@ Expectations Rules::observe(std::string_view line) {
       past_.secondaries.insert(vid);
     }
   }
-  return expectNoFlushOnTheWay(line);
+  Expectations out = expectNoFlushOnTheWay(line);
+  Expectations waits = expectWaitForDelay(line);
+  out.insert(out.end(), waits.begin(), waits.end());
+  return out;
+}
+
+// A primary that comes back while its backup forwards takes over only once its pair's pre-emption
+// delay has run out. Followed where nothing else decides: the primary is a side of that pair
+// alone, and the lines meanwhile change VLANs, other pairs or nothing, or let time pass.
+Expectations Rules::expectWaitForDelay(std::string_view line) {
+  Expectations out;
+  Kel::Seconds const now = Kel::now();
+  auto& watches = past_.waits;
+  bool const keeps = std::any_of(keptWaiting.begin(), keptWaiting.end(),
+                                 [&](std::string_view kind) { return line.starts_with(kind); });
+  for (auto watch = watches.begin(); watch != watches.end();) {
+    auto const& [key, wait] = *watch;
+    auto const topology = config_->topoConfig(key.first);
+    auto const pair = cli_->backupIntfConfig(key.second);
+    bool const holds =
+        keeps && mode() == Stp::backup_ && topology && pair && pair == wait.pair &&
+        line.find(concat("backupIntfConfig[", key.second, ']')) == std::string_view::npos &&
+        topology->topoPortConfig(IntfId(pair->name())) == wait.primary &&
+        topology->topoPortConfig(IntfId(pair->backupIntfName())) == wait.backup &&
+        pairsInForceOf(pair->name()) == 1 && portMode(IntfId(pair->name())) != 1 && now < wait.due;
+    if (holds && wait.primary->state() == PortState::forwarding) {
+      expect(out, "a primary that comes back waits for its delay",
+             portPath(key.first, pair->name()) + ".state", PortState::blocking);
+    }
+    watch = holds ? std::next(watch) : watches.erase(watch);
+  }
+
+  decltype(past_.backupPorts) seen;
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
+    Vlan const vlan = vlanOf(*topology);
+    for (auto const& [intf, port] : topology->topoPortConfig()) seen.insert(port.get());
+    if (!vlan || !past_.backupTopologies.contains(topology.get())) continue;
+    for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+      auto const primaryPort = topology->topoPortConfig(IntfId(primary));
+      auto const backupPort = topology->topoPortConfig(IntfId(pair->backupIntfName()));
+      bool const comesBack = primaryPort && !past_.backupPorts.contains(primaryPort.get()) &&
+                             primaryPort->state() == PortState::blocking;
+      if (!comesBack || !backupPort || backupPort->state() != PortState::forwarding ||
+          !isInForce(*pair) || pair->preemptionDelay() == 0 ||
+          pair->backupPreferredVlans(vlan->vlanId()) || pairsInForceOf(primary) != 1) {
+        continue;
+      }
+      watches[{name, primary}] = {pair, primaryPort, backupPort,
+                                  past_.lineStart + pair->preemptionDelay() * 0.001};
+    }
+  }
+  past_.backupPorts = std::move(seen);
+  past_.backupTopologies.clear();
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    past_.backupTopologies.insert(topology.get());
+  }
+  past_.lineStart = now;
+  return out;
+}
+
+// How many pairs in force the interface is a side of.
+int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
+  int count = 0;
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    bool const isSide = primary == intfName || pair->backupIntfName() == intfName;
+    count += isSide && isInForce(*pair) ? 1 : 0;
+  }
+  return count;
 }
 
 // A port that forwards before and after a line that lets no time pass was not blocked on the way.

@@ -113,6 +113,8 @@ class Rules {
   Kel::Ptr<Kel::Dir const> inputDir_;
 
   Expectations expectNoFlushOnTheWay(std::string_view line);
+  Expectations expectWaitForDelay(std::string_view line);
+  int pairsInForceOf(Kel::String8 const& intfName) const;
 
   // What this run of the agent has seen.
   struct Past {
@@ -126,6 +128,18 @@ class Rules {
       bool isChosen;  // The one let forward among pairs that block each other.
     };
     std::map<Bridging::Topology::TopoPortConfig const*, Forwarding> forwarding;
+
+    // Primaries that came back while their backup forwarded, by topology and primary.
+    struct Wait {
+      Kel::Ptr<Stp::BackupIntfConfig const> pair;
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> primary;
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> backup;
+      Kel::Seconds due;  // At the earliest.
+    };
+    std::map<std::pair<Kel::Name, Kel::String8>, Wait> waits;
+    std::set<Bridging::Topology::TopoPortConfig const*> backupPorts;
+    std::set<Bridging::Topology::TopoConfig const*> backupTopologies;
+    Kel::Seconds lineStart = 0;
   };
   Past past_;
 };
