@@ -187,6 +187,26 @@ constexpr ChangeKind changeKinds[] = {
     {3, "del $cli.backupIntfConfig[$port]\n"
         "add $cli.backupIntfConfig[$port] backupIntfName=$port"},
     {10, "del $cli.backupIntfConfig[{eth2|eth3|eth4|po1}]"},
+    // A primary comes back, and another pair that shares an interface with it changes while it
+    // waits for its delay.
+    {5, "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
+        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "del bridging/config.vlanConfig[10].intf[eth1]\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "advance 0.1\n"
+        "del bridging/config.vlanConfig[10].intf[{eth3|eth2}]\n"
+        "advance 0.05"},
+    {5, "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
+        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "del bridging/config.vlanConfig[10].intf[eth1]\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "advance 0.1\n"
+        "set $cli.backupIntfConfig[eth2].backupPreferredVlans[10] {true|false}\n"
+        "advance 0.05"},
     {12, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].backupPreferredVlans[$vlan] {true|false}"},
     {4, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].preemptionDelay {0|15|300}"},
     {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},
