@@ -522,7 +522,7 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
 
 // At the limit the room of an inactive primary may go to a waiting VLAN at a start: the VLAN map,
 // the topologies of the unmapped VLANs and their engine ports change, and so do the access ports of
-// the primary's secondaries, which no longer follow it.
+// the primary's secondaries, which no longer follow it, and of the new owner's, which begin to.
 void Rules::addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& primary) const {
   paths.push_back(concat(configPath, ".vidToTopoMap"));
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
@@ -533,8 +533,11 @@ void Rules::addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& prima
         paths.push_back(concat("stp/config.portConfig[", intf.stringValue(), ']'));
       }
     }
+    Vlan const itsPrimary = primaryOf(vlan);
+    bool const mayFollowAnother =
+        itsPrimary && (itsPrimary == primary || !config_->vidToTopoMap(itsPrimary->vlanId()));
     auto const topology = config_->topoConfig(concat("Vl", vid));
-    if (primaryOf(vlan) != primary || !topology) continue;
+    if (!mayFollowAnother || !topology) continue;
     for (auto const& [intf, port] : topology->topoPortConfig()) {
       if (!isTrunk(intf)) paths.push_back(portPath(topology->name(), port->name()));
     }
