@@ -1,6 +1,7 @@
 #include "tests/agent/random/Rules.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "platform/kel/ActivityManager.h"
@@ -457,9 +458,31 @@ void Rules::expectNumbers(Expectations& out) const {
 }
 
 // It refuses a port whose topology's VLAN is out of range.
+// A per-VLAN topology whose name carries no VLAN number, as one that a peer or an earlier run left,
+// has its ports refused.
 bool Rules::mayReport(std::string_view error) const {
-  for (auto const& [name, topology] : config_->topoConfig()) {
-    if (name.view().starts_with("Vl") && !vlanOf(*topology)) return error == VlanId::rangeError;
+  if (error != VlanId::rangeError) return false;
+  auto const isBeyond = [](Kel::Name const& name) {
+    std::string_view const text = name.view();
+    if (!text.starts_with("Vl")) return false;
+    std::string_view const number = text.substr(2);
+    auto const isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (number.empty() || number.size() > 4 ||
+        !std::all_of(number.begin(), number.end(), isDigit)) {
+      return true;
+    }
+    int const vid = std::stoi(std::string(number));
+    return vid < 1 || vid > 4094;
+  };
+  auto const anyBeyond = [&](auto const& collection) {
+    for (auto const& [name, entry] : collection) {
+      if (isBeyond(name)) return true;
+    }
+    return false;
+  };
+  if (anyBeyond(config_->topoConfig()) || anyBeyond(reported_->topoStatus())) return true;
+  for (auto const& [instance, status] : engine_->stpiStatus()) {
+    if (isBeyond(instance) || anyBeyond(status->mstiStatus())) return true;
   }
   return false;
 }
