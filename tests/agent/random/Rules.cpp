@@ -394,12 +394,23 @@ void Rules::expectPairs(Expectations& out) const {
       continue;
     }
     ++inForce;
-    Kel::String8 const& backup = pair->backupIntfName();
-    expect(out, "a configured pair is in force", merged + ".backupIntfName", backup);
-    auto const reference = cli_->backupToBackupIntfConfig(backup);
-    if (reference && reference->name() == primary) {
-      expect(out, "a configured reference names its pair",
-             concat("stp/config.backupToBackupIntfConfig[", backup, ']'), primary);
+    expect(out, "a configured pair is in force", merged + ".backupIntfName",
+           pair->backupIntfName());
+  }
+
+  // A reference names the entry in force of the primary that it names; one whose pair is not in
+  // force may name none or be left out.
+  for (auto const& [backup, reference] : cli_->backupToBackupIntfConfig()) {
+    std::string const merged = concat("stp/config.backupToBackupIntfConfig[", backup, ']');
+    auto const pair = reference ? cli_->backupIntfConfig(reference->name()) : nullptr;
+    if (pair && isInForce(*pair)) {
+      expect(out, "a configured reference names its pair", merged, reference->name());
+    }
+  }
+  for (auto const& [backup, reference] : merged_->backupToBackupIntfConfig()) {
+    if (!cli_->backupToBackupIntfConfig().find(backup)) {
+      expect(out, "a reference that is not configured is not merged",
+             concat("stp/config.backupToBackupIntfConfig[", backup, ']'), "absent");
     }
   }
 
