@@ -295,18 +295,6 @@ PortState JoinedPorts::decision(Kel::String8 const& intfName) const {
   return port && port->forwards ? PortState::forwarding : PortState::blocking;
 }
 
-bool JoinedPorts::hasLoop() const {
-  for (std::size_t at = 0; at < pairs_.size(); ++at) {
-    Port const* const primary = find(pairs_[at]->name());
-    Port const* const backup = find(pairs_[at]->backupIntfName());
-    if (primary && backup && primary->entry->state() == PortState::forwarding &&
-        backup->entry->state() == PortState::forwarding) {
-      return true;
-    }
-  }
-  return false;
-}
-
 void JoinedPorts::write(Status* stpStatus, PortModeConfig const* portModes,
                         Kel::String8 const& caller) const {
   Kel::String8 const& topoName = topology_.name();

@@ -89,9 +89,6 @@ class JoinedPorts {
   // Blocking for a port that is not one of them.
   Bridging::Topology::PortState decision(Kel::String8 const& intfName) const;
 
-  // Whether some pair has both sides forwarding now.
-  bool hasLoop() const;
-
   // Writes the blocked ports first, with the FDB-flush rule, then the forwarding ones; a port in
   // port mode 1 forwards whatever the decision. Then the status of each pair, where the status
   // names the pair's backup, records the side that the decision lets forward, or neither.

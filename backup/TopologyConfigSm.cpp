@@ -101,16 +101,12 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
   }
 }
 
-// A loop is broken at once, whatever delay is running. Without one, the ports are decided again
-// only where none of them waits for its delay.
+// No pair is decided here, so every port that waits for its delay goes on waiting; any other port,
+// such as one that port mode 1 no longer holds forwarding, takes the decided state at once.
 void TopologyConfigSm::doBreakLoop(Kel::String8 const& intfName) {
-  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName, this);
+  Pairs const none;
+  JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName, this, &none);
   if (joined.pairs().size() == 0) return;
-  if (!joined.hasLoop()) {
-    for (std::size_t at = 0; at < joined.ports().size(); ++at) {
-      if (!admitted(joined.ports()[at].entry->intfId())) return;
-    }
-  }
   joined.write(stpStatus().get(), portModes(), callerLabel);
 }
 

@@ -36,8 +36,8 @@ class TopologyConfigSm : public Kel::StateMachine {
   // with `shutdown`, every side of the port's pairs that is not in port mode 1 blocks.
   void doPortConfigUpdate(Kel::String8 const& name, bool shutdown);
 
-  // If some pair of the ports joined with the interface has both sides forwarding, decides them
-  // again now, whatever delay is running; otherwise only if none of them waits for its delay.
+  // Decides the ports that pairs join together with the interface again, after a change that
+  // decides no pair: a port that waits for its pre-emption delay goes on waiting.
   void doBreakLoop(Kel::String8 const& intfName);
 
   // Blocks every pair and takes the VLAN out of the pairs' status.

@@ -207,6 +207,21 @@ constexpr ChangeKind changeKinds[] = {
         "advance 0.1\n"
         "set $cli.backupIntfConfig[eth2].backupPreferredVlans[10] {true|false}\n"
         "advance 0.05"},
+    // A primary comes back, and port mode 1 holds the two sides of its backup's other pair
+    // forwarding while it waits for its delay, then lets them go.
+    {5, "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
+        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "del bridging/config.vlanConfig[10].intf[eth1]\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "advance 0.1\n"
+        "add stp/portMode/a type=Stp::PortModeConfig\n"
+        "set stp/portMode/a.portMode[eth3] 1\n"
+        "set stp/portMode/a.portMode[eth2] 1\n"
+        "advance 0.05\n"
+        "del stp/portMode/a.portMode[{eth2|eth3}]\n"
+        "advance 0.05"},
     {12, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].backupPreferredVlans[$vlan] {true|false}"},
     {4, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].preemptionDelay {0|15|300}"},
     {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},

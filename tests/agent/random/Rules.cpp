@@ -31,13 +31,16 @@ std::string topologyPath(Kel::Name const& name) {
 }
 
 // Lines after which a primary that waits for its pre-emption delay still waits.
-constexpr std::array<std::string_view, 7> keptWaiting{"advance",
-                                                      "set bridging/config.vlanConfig",
-                                                      "del bridging/config.vlanConfig",
-                                                      "add bridging/config.vlanConfig",
-                                                      "set stp/input/config/cli.backupIntfConfig",
-                                                      "add stp/input/config/cli.backupIntfConfig",
-                                                      "del stp/input/config/cli.backupIntfConfig"};
+constexpr std::array<std::string_view, 10> keptWaiting{"advance",
+                                                       "set bridging/config.vlanConfig",
+                                                       "del bridging/config.vlanConfig",
+                                                       "add bridging/config.vlanConfig",
+                                                       "set stp/input/config/cli.backupIntfConfig",
+                                                       "add stp/input/config/cli.backupIntfConfig",
+                                                       "del stp/input/config/cli.backupIntfConfig",
+                                                       "add stp/portMode",
+                                                       "set stp/portMode",
+                                                       "del stp/portMode"};
 
 std::string portPath(Kel::Name const& topology, Kel::String8 const& intf) {
   return concat(topologyPath(topology), ".topoPortConfig[", intf, ']');
