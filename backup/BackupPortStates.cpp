@@ -233,15 +233,9 @@ void JoinedPorts::decideWithoutWaiting() {
 
 bool JoinedPorts::forwardsBeside(Port const& waiting) {
   bool forwards = false;
-  for (std::size_t at = 0; at < pairs_.size(); ++at) {
-    BackupIntfConfig const& pair = *pairs_[at];
-    if (pair.name() != waiting.entry->name() && pair.backupIntfName() != waiting.entry->name()) {
-      continue;
-    }
-    Port* const partner = find(partnerOf(pair, waiting.entry->name()));
-    if (!partner || partner->isOut) continue;
-    walkJoined(*partner, [&](Port& port) { forwards = forwards || port.forwards; });
-  }
+  forEachPartner(waiting, [&](Port& partner) {
+    walkJoined(partner, [&](Port& port) { forwards = forwards || port.forwards; });
+  });
   return forwards;
 }
 
@@ -251,17 +245,22 @@ void JoinedPorts::walkJoined(Port& from, Visit const& visit) {
   Kel::ShortList<Port*, 4> reached;
   reached.push(&from);
   for (std::size_t at = 0; at < reached.size(); ++at) {
-    Port& port = *reached[at];
-    visit(port);
-    for (std::size_t each = 0; each < pairs_.size(); ++each) {
-      BackupIntfConfig const& pair = *pairs_[each];
-      if (pair.name() != port.entry->name() && pair.backupIntfName() != port.entry->name()) {
-        continue;
-      }
-      Port* const partner = find(partnerOf(pair, port.entry->name()));
-      if (!partner || partner->isOut) continue;
-      if (!isAmong(reached, partner)) reached.push(partner);
-    }
+    visit(*reached[at]);
+    forEachPartner(*reached[at], [&](Port& partner) {
+      if (!isAmong(reached, &partner)) reached.push(&partner);
+    });
+  }
+}
+
+// The partners of the port, through each of its pairs, that are in the decision.
+template <class Visit>
+void JoinedPorts::forEachPartner(Port const& port, Visit const& visit) {
+  Kel::String8 const& name = port.entry->name();
+  for (std::size_t at = 0; at < pairs_.size(); ++at) {
+    BackupIntfConfig const& pair = *pairs_[at];
+    if (pair.name() != name && pair.backupIntfName() != name) continue;
+    Port* const partner = find(partnerOf(pair, name));
+    if (partner && !partner->isOut) visit(*partner);
   }
 }
 

@@ -104,6 +104,8 @@ class JoinedPorts {
   bool forwardsBeside(Port const& waiting);
   template <class Visit>
   void walkJoined(Port& from, Visit const& visit);
+  template <class Visit>
+  void forEachPartner(Port const& port, Visit const& visit);
   static bool isBefore(Port const& port, Port const& other);
 
   Bridging::Topology::TopoConfig const& topology_;
