@@ -26,6 +26,16 @@ constexpr Variable variables[] = {
     {"$cli", "stp/input/config/cli"},
 };
 
+// eth1, backed up by eth2 or eth3, comes back after eth2's pair to eth3 is made, and waits 300 ms.
+#define WHILE_ETH1_WAITS                                  \
+  "del $cli.backupIntfConfig[eth2]\n"                     \
+  "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n" \
+  "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n" \
+  "del bridging/config.vlanConfig[10].intf[eth1]\n"       \
+  "advance 0.1\n"                                         \
+  "set bridging/config.vlanConfig[10].intf[eth1] true\n"  \
+  "advance 0.1\n"
+
 // Longer than any delay that the changes below configure.
 constexpr std::string_view comeToRest = "start\npeer forwarding on\npeer engine on\nadvance 1";
 
@@ -187,41 +197,18 @@ constexpr ChangeKind changeKinds[] = {
     {3, "del $cli.backupIntfConfig[$port]\n"
         "add $cli.backupIntfConfig[$port] backupIntfName=$port"},
     {10, "del $cli.backupIntfConfig[{eth2|eth3|eth4|po1}]"},
-    // A primary comes back, and another pair that shares an interface with it changes while it
-    // waits for its delay.
-    {5, "del $cli.backupIntfConfig[eth2]\n"
-        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
-        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
-        "del bridging/config.vlanConfig[10].intf[eth1]\n"
-        "advance 0.1\n"
-        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
-        "advance 0.1\n"
-        "del bridging/config.vlanConfig[10].intf[{eth3|eth2}]\n"
-        "advance 0.05"},
-    {5, "del $cli.backupIntfConfig[eth2]\n"
-        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
-        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
-        "del bridging/config.vlanConfig[10].intf[eth1]\n"
-        "advance 0.1\n"
-        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
-        "advance 0.1\n"
-        "set $cli.backupIntfConfig[eth2].backupPreferredVlans[10] {true|false}\n"
-        "advance 0.05"},
-    // A primary comes back, and port mode 1 holds the two sides of its backup's other pair
-    // forwarding while it waits for its delay, then lets them go.
-    {5, "del $cli.backupIntfConfig[eth2]\n"
-        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
-        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
-        "del bridging/config.vlanConfig[10].intf[eth1]\n"
-        "advance 0.1\n"
-        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
-        "advance 0.1\n"
-        "add stp/portMode/a type=Stp::PortModeConfig\n"
-        "set stp/portMode/a.portMode[eth3] 1\n"
-        "set stp/portMode/a.portMode[eth2] 1\n"
-        "advance 0.05\n"
-        "del stp/portMode/a.portMode[{eth2|eth3}]\n"
-        "advance 0.05"},
+    // A primary comes back, and another pair that shares an interface with it changes, or port
+    // mode 1 holds that pair's sides forwarding and lets them go, while it waits for its delay.
+    {5, WHILE_ETH1_WAITS "del bridging/config.vlanConfig[10].intf[{eth3|eth2}]\n"
+                         "advance 0.05"},
+    {5, WHILE_ETH1_WAITS "set $cli.backupIntfConfig[eth2].backupPreferredVlans[10] {true|false}\n"
+                         "advance 0.05"},
+    {5, WHILE_ETH1_WAITS "add stp/portMode/a type=Stp::PortModeConfig\n"
+                         "set stp/portMode/a.portMode[eth3] 1\n"
+                         "set stp/portMode/a.portMode[eth2] 1\n"
+                         "advance 0.05\n"
+                         "del stp/portMode/a.portMode[{eth2|eth3}]\n"
+                         "advance 0.05"},
     {12, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].backupPreferredVlans[$vlan] {true|false}"},
     {4, "set $cli.backupIntfConfig[{eth2|eth3|eth4}].preemptionDelay {0|15|300}"},
     {50, "del bridging/config.vlanConfig[{10|20}].intf[{eth1|eth1|$backup}]"},
@@ -287,6 +274,7 @@ constexpr ChangeKind setUpKinds[] = {
         "set $cli.backupToBackupIntfConfig[$backup] $cli.backupIntfConfig[eth1]"},
 };
 // clang-format on
+#undef WHILE_ETH1_WAITS
 
 }  // namespace
 
