@@ -83,12 +83,14 @@ VlanId VlanConfigCodef::nextVlan(VlanId from) const {
 
 void VlanConfigCodef::doProcess(VlanId vid) {
   TRACE(8, "backlog processing vlan ", vid);
+  // Taken off first, so that a VLAN whose own mapping asks for another pass, as a waiting primary
+  // that gets its room does for its secondaries, stays in the backlog.
+  backlog()->vlanConfigInDel(vid);
   if (auto const machine = stpConfigSm()->vlanConfigSm(vid)) {
     machine->doProc();
   } else {
     TRACE(7, "No VlanConfigSm found for ", vid);
   }
-  backlog()->vlanConfigInDel(vid);
 }
 
 void VlanConfigCodef::verifyBacklog() {

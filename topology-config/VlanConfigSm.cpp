@@ -47,8 +47,8 @@ void VlanConfigSm::scheduleProc() {
 
 void VlanConfigSm::doProc() {
   if (adminStateChanged()) {
-    handleAdminState();
     adminStateChangedIs(false);
+    handleAdminState();
   }
   vlanMembershipSmEval();
 }
