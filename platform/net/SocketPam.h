@@ -19,17 +19,25 @@ class SocketPam : public Pam {
   void txPkt(Pkt const& pkt) override;
   Kel::Ptr<Pkt> rxPkt() override;
 
+  // Whether the device that the socket was opened on has gone, or another device has its name now.
+  // The kernel is asked only after a frame failed to go out or to come in since the last call, so
+  // a socket that goes on sending is never taken for lost.
+  bool isDeviceLost();
+
   KEL_READONLY(U32, sockPrio);
   KEL_READONLY(U32, rxBurst);
 
  private:
   void handleReadable();
   bool hasPacket() const;
+  void failureIs(int error);
 
   // Two sockets, because the kernel wakes whoever watches a socket after every frame sent on it.
   SendingSocket sender_;
   ReceivingSocket receiver_;
   Kel::FileWatcher watcher_;
+  bool isDeviceGone_ = false;
+  bool isDeviceToBeChecked_ = false;
 };
 
 }  // namespace Quarn
