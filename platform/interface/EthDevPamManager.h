@@ -9,9 +9,9 @@ namespace Interface {
 // While it is enabled, keeps a packet socket in the collection for every device that wants one. A
 // socket that cannot be opened, as when its device is yet to be made, is logged once and tried
 // again every `reopenDelay` for as long as its interface wants it. A real socket whose device has
-// gone, or has given its name to another, is noticed within `reopenDelay` of a frame that it failed
-// to send or receive; it is logged once, dropped and opened again in the same way. The settings
-// apply to the sockets that are opened after them.
+// gone, or has given its name to another, is noticed within `reopenDelay`; it is logged once,
+// dropped and opened again in the same way. The settings apply to the sockets that are opened after
+// them.
 class EthDevPamManager : public Kel::StateMachine {
  public:
   KEL_TYPE(EthDevPamManager, Kel::StateMachine);

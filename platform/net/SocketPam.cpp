@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <string>
-#include <utility>
 
 #include "platform/kel/Introspection.h"
 
@@ -43,7 +42,7 @@ Kel::Ptr<Pkt> SocketPam::rxPkt() {
 }
 
 bool SocketPam::isDeviceLost() {
-  if (std::exchange(isDeviceToBeChecked_, false) && !isDeviceGone_) {
+  if (!isDeviceGone_) {
     auto const index = static_cast<int>(if_nametoindex(std::string(name().view()).c_str()));
     isDeviceGone_ = index != sender_.deviceIndex();
   }
@@ -51,13 +50,10 @@ bool SocketPam::isDeviceLost() {
 }
 
 // The kernel unbinds the sockets of a device that is deleted, and their sends fail with ENXIO from
-// then on. Other failures, such as those of a link that is down, say nothing certain.
+// then on, even should a new device of the name get the old index. Other failures, such as those
+// of a link that is down, say nothing certain.
 void SocketPam::failureIs(int error) {
-  if (error == ENXIO || error == ENODEV) {
-    isDeviceGone_ = true;
-  } else if (error != EAGAIN && error != EWOULDBLOCK) {
-    isDeviceToBeChecked_ = true;
-  }
+  if (error == ENXIO || error == ENODEV) isDeviceGone_ = true;
 }
 
 void SocketPam::handleReadable() {

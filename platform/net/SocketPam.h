@@ -19,9 +19,9 @@ class SocketPam : public Pam {
   void txPkt(Pkt const& pkt) override;
   Kel::Ptr<Pkt> rxPkt() override;
 
-  // Whether the device that the socket was opened on has gone, or another device has its name now.
-  // The kernel is asked only after a frame failed to go out or to come in since the last call, so
-  // a socket that goes on sending is never taken for lost.
+  // Whether the device that the socket was opened on has gone, or another device has its name now,
+  // as when it was renamed and a new one made under its name. Asks the kernel for the index of the
+  // name, once a call.
   bool isDeviceLost();
 
   KEL_READONLY(U32, sockPrio);
@@ -37,7 +37,6 @@ class SocketPam : public Pam {
   ReceivingSocket receiver_;
   Kel::FileWatcher watcher_;
   bool isDeviceGone_ = false;
-  bool isDeviceToBeChecked_ = false;
 };
 
 }  // namespace Quarn

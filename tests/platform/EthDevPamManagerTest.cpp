@@ -88,6 +88,26 @@ TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainIsOpenedAgainOnTheNewD
   }
 }
 
+// Renamed, the old device takes the socket along and sends without a failure, beside a new device
+// of the interface's name.
+TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceGaveItsNameToANewOneMovesToTheNewOne) {
+  ASSERT_TRUE(NetNamespace::addVeth());
+  desired->intfIs(eth2, true);
+  auto const old = sockets->intfPam(eth2);
+  ASSERT_TRUE(NetNamespace::ip("link set eth2 down") &&
+              NetNamespace::ip("link set neighbour down"));
+  ASSERT_TRUE(NetNamespace::ip("link set eth2 name was2") &&
+              NetNamespace::ip("link set neighbour name wasNeighbour") &&
+              NetNamespace::ip("link set was2 up") && NetNamespace::ip("link set wasNeighbour up"));
+  ASSERT_TRUE(NetNamespace::addVeth());
+  send();
+  EXPECT_EQ(old->txFailures(), 0U);
+  run(EthDevPamManager::reopenDelay);
+  EXPECT_NE(sockets->intfPam(eth2), old);
+  EXPECT_TRUE(reachesTheNeighbour());
+  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+}
+
 TEST_F(EthDevPamManagerTest, ALinkThatIsDownKeepsItsSocketAndAGoneDeviceIsWaitedFor) {
   ASSERT_TRUE(NetNamespace::addVeth());
   desired->intfIs(eth2, true);
