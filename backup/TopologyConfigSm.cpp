@@ -104,7 +104,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
 // No pair is decided here, so every port that waits for its delay goes on waiting; any other port,
 // such as one that port mode 1 no longer holds forwarding, takes the decided state at once.
 void TopologyConfigSm::doBreakLoop(Kel::String8 const& intfName) {
-  Pairs const none;
+  PairChange const none;
   JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName, this, &none);
   if (joined.pairs().size() == 0) return;
   joined.write(stpStatus().get(), portModes(), callerLabel);
