@@ -421,25 +421,31 @@ void Rules::expectPairs(Expectations& out) const {
   expect(out, "pairs have a status in backup mode only", "stp/status.backupIntfStatus",
          concat("count ", isBackupMode ? inForce : 0));
   if (!isBackupMode) return;
-  for (auto const& [primary, pair] : merged_->backupIntfConfig()) {
+
+  // Each VLAN is listed under the side that forwards in it, if either does.
+  constexpr std::string_view rule = "a pair's status names the side that forwards";
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (!isInForce(*pair)) continue;
     std::string const status = concat("stp/status.backupIntfStatus[", primary, ']');
-    std::map<Kel::String8, int> vlans;
+    std::size_t primaryVlans = 0;
+    std::size_t backupVlans = 0;
     for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
       auto const decisions = backupDecisions(vid);
       auto const forwards = [&](Kel::String8 const& side) {
         auto const decision = decisions.find(side);
         return decision != decisions.end() && decision->second.forwards;
       };
-      if (forwards(primary)) {
-        ++vlans[primary];
-      } else if (forwards(pair->backupIntfName())) {
-        ++vlans[pair->backupIntfName()];
-      }
+      bool const isPrimary = forwards(primary);
+      bool const isBackup = !isPrimary && forwards(pair->backupIntfName());
+      primaryVlans += isPrimary ? 1 : 0;
+      backupVlans += isBackup ? 1 : 0;
+      std::string const primaryPath = concat(status, ".primaryActiveVlan[", vid, ']');
+      std::string const backupPath = concat(status, ".backupActiveVlan[", vid, ']');
+      expect(out, rule, primaryPath, isPrimary ? "true" : "absent");
+      expect(out, rule, backupPath, isBackup ? "true" : "absent");
     }
-    constexpr std::string_view rule = "a pair's status names the side that forwards";
-    expect(out, rule, status + ".primaryActiveVlan", concat("count ", vlans[primary]));
-    expect(out, rule, status + ".backupActiveVlan",
-           concat("count ", vlans[pair->backupIntfName()]));
+    expect(out, rule, status + ".primaryActiveVlan", concat("count ", primaryVlans));
+    expect(out, rule, status + ".backupActiveVlan", concat("count ", backupVlans));
   }
 }
 
