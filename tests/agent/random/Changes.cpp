@@ -36,6 +36,13 @@ constexpr Variable variables[] = {
   "set bridging/config.vlanConfig[10].intf[eth1] true\n"  \
   "advance 0.1\n"
 
+#define PORT_SETTING                                                                        \
+  "{portPriority 64|portPriority 0|extPathCost 20000|extPathCost 0|adminPointToPointMac 2|" \
+  "adminEdgePort true|adminEdgePort false|autoEdgePort true|networkPort true|mcheckVer 3|"  \
+  "bpduguard 1|bpdufilter 2|guard 1|rateLimitEnabled 1|rateLimitInterval 2.5|"              \
+  "rateLimitMaxCount 7|spanTreeLogging 1|acceptTaggedPdu true|allowedTag 100|"              \
+  "defaultAdminPointToPoint 3}"
+
 // Longer than any delay that the changes below configure.
 constexpr std::string_view comeToRest = "start\npeer forwarding on\npeer engine on\nadvance 1";
 
@@ -255,6 +262,15 @@ constexpr ChangeKind changeKinds[] = {
     {2, "stop\n"
         "add bridging/topology/config.topoConfig[$junk] nonce={0|3} defaultState=blocking\n"
         "add bridging/topology/config.topoConfig[$junk].topoPortConfig[$port] nonce=1 state=blocking"},
+
+    // Port settings in either input, which may name the same port. The default point-to-point
+    // setting is not one that is merged.
+    {8, "add $cli.portConfig[$port]\n"
+        "set $cli.portConfig[$port]." PORT_SETTING},
+    {8, "add stp/input/config/$external.portConfig[$port]\n"
+        "set stp/input/config/$external.portConfig[$port]." PORT_SETTING},
+    {9, "del stp/input/config/{cli|$external}.portConfig[$port]"},
+
 };
 
 constexpr ChangeKind setUpKinds[] = {
@@ -275,6 +291,7 @@ constexpr ChangeKind setUpKinds[] = {
 };
 // clang-format on
 #undef WHILE_ETH1_WAITS
+#undef PORT_SETTING
 
 }  // namespace
 

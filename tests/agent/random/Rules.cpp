@@ -86,6 +86,7 @@ Expectations Rules::observe(std::string_view line) {
       past_.secondaries.insert(vid);
     }
   }
+  followExternalInput();
   Expectations out = expectNoFlushOnTheWay(line);
   Expectations waits = expectWaitForDelay(line);
   out.insert(out.end(), waits.begin(), waits.end());
@@ -147,6 +148,19 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   return out;
 }
 
+// A start takes the first external input in the directory's order. A running agent keeps the one
+// that it has while that stays in the directory, and else takes the first that is there.
+void Rules::followExternalInput() {
+  auto& followed = past_.externalInput;
+  if (followed && inputDir_->entityPtr(followed->name()) == followed.get()) return;
+  followed = nullptr;
+  for (auto const& [name, input] : inputDir_->entityPtr()) {
+    if (name == "cli" || name == "cliReq") continue;
+    followed = Kel::dynamicCast<Stp::Input::ExternalConfig const>(input);
+    if (followed) return;
+  }
+}
+
 // How many pairs in force the interface is a side of.
 int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
   int count = 0;
@@ -197,9 +211,10 @@ bool Rules::apply() const {
 // flags and pairs wait with it, and so do the VLANs, except those that something else has had
 // re-mapped meanwhile; the same in a mode that does not exist. What is decided all the same: the
 // mode is published at once, "NoStp" is there from the start, no VLAN is left on a topology that
-// has gone, and the ports of every tree that there is follow the engine. The pairs' machines and
-// the links of private VLANs are brought up to date only once the agent is ready, so backup
-// topologies and those of VLANs that have been secondaries in this run wait too.
+// has gone, the ports' settings are merged, and the ports of every tree that there is follow the
+// engine. The pairs' machines and the links of private VLANs are brought up to date only once the
+// agent is ready, so backup topologies and those of VLANs that have been secondaries in this run
+// wait too.
 Expectations Rules::whileWaiting() const {
   Expectations out;
   expect(out, "the mode is published at once", "stp/config.version", mode());
@@ -209,6 +224,7 @@ Expectations Rules::whileWaiting() const {
            concat(configPath, ".vidToTopoMap[", vid, ']'), topologyPath(topology->name()));
   }
   expectNumbers(out);
+  expectPortSettings(out);
   for (auto const& [name, topology] : config_->topoConfig()) {
     Vlan const vlan = vlanOf(*topology);
     if (!name.view().starts_with("Bkup") && !(vlan && past_.secondaries.contains(vlan->vlanId()))) {
@@ -225,6 +241,7 @@ Expectations Rules::atRest() const {
     if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
   }
   expectPairs(out);
+  expectPortSettings(out);
   expectNumbers(out);
   expectMembership(out);
   expectTopologies(out);
@@ -446,6 +463,53 @@ void Rules::expectPairs(Expectations& out) const {
     }
     expect(out, rule, status + ".primaryActiveVlan", concat("count ", primaryVlans));
     expect(out, rule, status + ".backupActiveVlan", concat("count ", backupVlans));
+  }
+}
+
+// A port that the command line's configuration names has its settings, one that only the external
+// input names has that input's. The default point-to-point setting is not merged, and the port's
+// number, address and cost are its interface's, written where its topologies are reported.
+void Rules::expectPortSettings(Expectations& out) const {
+  auto const text = []<class Value>(Value const& value) {
+    if constexpr (std::same_as<Value, bool>) {
+      return std::string(value ? "true" : "false");
+    } else {
+      return concat(value);
+    }
+  };
+  auto const expectFrom = [&](std::string_view rule, Kel::Name const& name,
+                              Stp::PortConfigBase const& input) {
+    std::string const merged = concat("stp/config.portConfig[", name, "].");
+    auto const setting = [&](std::string_view attribute, auto const& value) {
+      expect(out, rule, concat(merged, attribute), text(value));
+    };
+    setting("adminPointToPointMac", input.adminPointToPointMac());
+    setting("adminEdgePort", input.adminEdgePort());
+    setting("autoEdgePort", input.autoEdgePort());
+    setting("mcheckVer", input.mcheckVer());
+    setting("bpduguard", input.bpduguard());
+    setting("guard", input.guard());
+    setting("networkPort", input.networkPort());
+    setting("rateLimitEnabled", input.rateLimitEnabled());
+    setting("rateLimitMaxCount", input.rateLimitMaxCount());
+    setting("rateLimitInterval", input.rateLimitInterval());
+    setting("bpdufilter", input.bpdufilter());
+    setting("portPriority", input.portPriority());
+    setting("extPathCost", input.extPathCost());
+    setting("spanTreeLogging", input.spanTreeLogging());
+    setting("acceptTaggedPdu", input.acceptTaggedPdu());
+    setting("allowedTag", input.allowedTag());
+    setting("defaultAdminPointToPoint", 0);
+  };
+  for (auto const& [name, port] : cli_->portConfig()) {
+    expectFrom("a port of the command line has its settings", name, *port);
+  }
+  if (auto const& external = past_.externalInput) {
+    for (auto const& [name, port] : external->portConfig()) {
+      if (!cli_->portConfig(name)) {
+        expectFrom("a port of the external input alone has its settings", name, *port);
+      }
+    }
   }
 }
 
