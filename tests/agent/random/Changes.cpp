@@ -271,6 +271,26 @@ constexpr ChangeKind changeKinds[] = {
         "set stp/input/config/$external.portConfig[$port]." PORT_SETTING},
     {9, "del stp/input/config/{cli|$external}.portConfig[$port]"},
 
+    // A pair that comes back with its backup, which it prefers in VLAN 10: no other pair shares
+    // its interfaces, so that it alone decides.
+    {6, "del $cli.backupIntfConfig[eth2]\n"
+        "del $cli.backupIntfConfig[eth3]\n"
+        "del $cli.backupIntfConfig[eth4]\n"
+        "del $cli.backupIntfConfig[eth1]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "set $cli.backupIntfConfig[eth1].backupPreferredVlans[10] true\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "set bridging/config.vlanConfig[10].intf[$backup] true\n"
+        "advance 0.1\n"
+        "del interface/config/all.intfConfig[$backup]\n"
+        "advance 0.1\n"
+        "add interface/config/all.intfConfig[$backup]"},
+    // Two pairs that name each other come into force one after the other.
+    {6, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth1\n"
+        "advance 0.1\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=eth2"},
 };
 
 constexpr ChangeKind setUpKinds[] = {

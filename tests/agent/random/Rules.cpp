@@ -87,7 +87,9 @@ Expectations Rules::observe(std::string_view line) {
     }
   }
   followExternalInput();
+  Expectations cycles = expectCycleKeepsItsPort(line);
   Expectations out = expectNoFlushOnTheWay(line);
+  out.insert(out.end(), cycles.begin(), cycles.end());
   Expectations waits = expectWaitForDelay(line);
   out.insert(out.end(), waits.begin(), waits.end());
   return out;
@@ -159,6 +161,59 @@ void Rules::followExternalInput() {
     followed = Kel::dynamicCast<Stp::Input::ExternalConfig const>(input);
     if (followed) return;
   }
+}
+
+// Of ports that pairs join together, none of which they let forward, one that forwards already goes
+// on forwarding, else the first by name, when a line changes one pair or reference. Followed while
+// the agent is ready, where no side waits for a delay or is held by port mode 1.
+Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
+  Expectations out;
+  constexpr std::array<std::string_view, 3> pairLines{
+      "add stp/input/config/cli.backupIntfConfig", "set stp/input/config/cli.backupIntfConfig",
+      "set stp/input/config/cli.backupToBackupIntfConfig"};
+  bool const isPairLine =
+      std::any_of(pairLines.begin(), pairLines.end(),
+                  [&](std::string_view kind) { return line.starts_with(kind); });
+  decltype(past_.cycleForwarding) forwarding;
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      if (port->state() == PortState::forwarding) forwarding[name].insert(port->name());
+    }
+    Vlan const vlan = vlanOf(*topology);
+    auto const before = past_.cycleForwarding.find(name);
+    if (!isPairLine || !apply() || !vlan || before == past_.cycleForwarding.end()) continue;
+
+    auto const decisions = backupDecisions(vlan->vlanId());
+    std::set<Kel::String8> seen;
+    for (auto const& [first, decision] : decisions) {
+      if (!decision.isChosen || seen.contains(first)) continue;
+      std::set<Kel::String8> group{first};
+      bool isFollowed = true;
+      for (std::size_t size = 0; size != group.size();) {
+        size = group.size();
+        for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+          Kel::String8 const& backup = pair->backupIntfName();
+          if (!isInForce(*pair) || !(group.contains(primary) || group.contains(backup))) continue;
+          isFollowed = isFollowed && pair->preemptionDelay() == 0;
+          for (Kel::String8 const& side : {primary, backup}) {
+            if (decisions.contains(side)) group.insert(side);
+          }
+        }
+      }
+      seen.insert(group.begin(), group.end());
+      auto const isHeld = [&](Kel::String8 const& side) { return portMode(IntfId(side)) == 1; };
+      if (!isFollowed || std::any_of(group.begin(), group.end(), isHeld)) continue;
+      auto const forwarded = std::find_if(group.begin(), group.end(), [&](auto const& side) {
+        return before->second.contains(side);
+      });
+      Kel::String8 const& kept = forwarded != group.end() ? *forwarded : *group.begin();
+      expect(out, "a cycle keeps the port that forwards", portPath(name, kept) + ".state",
+             PortState::forwarding);
+    }
+  }
+  past_.cycleForwarding = std::move(forwarding);
+  return out;
 }
 
 // How many pairs in force the interface is a side of.

@@ -74,6 +74,7 @@ class Rules {
   void expectPairs(Expectations& out) const;
   void expectPortSettings(Expectations& out) const;
   void followExternalInput();
+  Expectations expectCycleKeepsItsPort(std::string_view line);
   void expectNumbers(Expectations& out) const;
   void expectMembership(Expectations& out) const;
   void expectTopologies(Expectations& out) const;
@@ -145,6 +146,9 @@ class Rules {
 
     // The external input that the merge follows.
     Kel::Ptr<Stp::Input::ExternalConfig const> externalInput;
+
+    // The forwarding ports of each backup topology after the last line.
+    std::map<Kel::Name, std::set<Kel::String8>> cycleForwarding;
   };
   Past past_;
 };
