@@ -168,9 +168,11 @@ void Rules::followExternalInput() {
 // the agent is ready, where no side waits for a delay or is held by port mode 1.
 Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
   Expectations out;
-  constexpr std::array<std::string_view, 3> pairLines{
+  constexpr std::array<std::string_view, 5> pairLines{
       "add stp/input/config/cli.backupIntfConfig", "set stp/input/config/cli.backupIntfConfig",
-      "set stp/input/config/cli.backupToBackupIntfConfig"};
+      "del stp/input/config/cli.backupIntfConfig",
+      "set stp/input/config/cli.backupToBackupIntfConfig",
+      "del stp/input/config/cli.backupToBackupIntfConfig"};
   bool const isPairLine =
       std::any_of(pairLines.begin(), pairLines.end(),
                   [&](std::string_view kind) { return line.starts_with(kind); });
