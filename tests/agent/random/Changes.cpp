@@ -270,6 +270,10 @@ constexpr ChangeKind changeKinds[] = {
     {8, "add stp/input/config/$external.portConfig[$port]\n"
         "set stp/input/config/$external.portConfig[$port]." PORT_SETTING},
     {9, "del stp/input/config/{cli|$external}.portConfig[$port]"},
+    {6, "add $cli.portConfig[$port]\n"
+        "add stp/input/config/$external.portConfig[$port]\n"
+        "set stp/input/config/$external.portConfig[$port]." PORT_SETTING "\n"
+        "del $cli.portConfig[$port]"},
 
     // A pair that comes back with its backup, which it prefers in VLAN 10: no other pair shares
     // its interfaces, so that it alone decides.
