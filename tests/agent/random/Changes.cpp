@@ -36,6 +36,13 @@ constexpr Variable variables[] = {
   "set bridging/config.vlanConfig[10].intf[eth1] true\n"  \
   "advance 0.1\n"
 
+#define PORT_SETTING                                                                        \
+  "{portPriority 64|portPriority 0|extPathCost 20000|extPathCost 0|adminPointToPointMac 2|" \
+  "adminEdgePort true|adminEdgePort false|autoEdgePort true|networkPort true|mcheckVer 3|"  \
+  "bpduguard 1|bpdufilter 2|guard 1|rateLimitEnabled 1|rateLimitInterval 2.5|"              \
+  "rateLimitMaxCount 7|spanTreeLogging 1|acceptTaggedPdu true|allowedTag 100|"              \
+  "defaultAdminPointToPoint 3}"
+
 // Longer than any delay that the changes below configure.
 constexpr std::string_view comeToRest = "start\npeer forwarding on\npeer engine on\nadvance 1";
 
@@ -242,7 +249,7 @@ constexpr ChangeKind changeKinds[] = {
          "{discarding|learning|forwarding|forwarding|7}"},
     {15, "del stp/status.stpiStatus[Other].mstiStatus[{Vl$vlan|Cist|Msti1}]"},
     {10, "del stp/status.stpiStatus[Common].mstiStatus[Vl$vlan]"},
-    {25, "del stp/status.stpiStatus[Vl$vlan].mstiStatus[{Cist|Msti1}]"},
+    {30, "del stp/status.stpiStatus[Vl$vlan].mstiStatus[{Cist|Msti1}]"},
     {5, "del stp/status.stpiStatus[Other]"},
 
     // Malformed topology names: reported by either peer, or left by an earlier run.
@@ -303,6 +310,39 @@ constexpr ChangeKind changeKinds[] = {
         "advance 0.1\n"
         "advance 0.1\n"
         "advance 0.1"},
+
+    // Port settings in either input, which may name the same port. The default point-to-point
+    // setting is not one that is merged.
+    {8, "add $cli.portConfig[$port]\n"
+        "set $cli.portConfig[$port]." PORT_SETTING},
+    {8, "add stp/input/config/$external.portConfig[$port]\n"
+        "set stp/input/config/$external.portConfig[$port]." PORT_SETTING},
+    {9, "del stp/input/config/{cli|$external}.portConfig[$port]"},
+    {6, "add $cli.portConfig[$port]\n"
+        "add stp/input/config/$external.portConfig[$port]\n"
+        "set stp/input/config/$external.portConfig[$port]." PORT_SETTING "\n"
+        "del $cli.portConfig[$port]"},
+
+    // A pair that comes back with its backup, which it prefers in VLAN 10: no other pair shares
+    // its interfaces, so that it alone decides.
+    {6, "del $cli.backupIntfConfig[eth2]\n"
+        "del $cli.backupIntfConfig[eth3]\n"
+        "del $cli.backupIntfConfig[eth4]\n"
+        "del $cli.backupIntfConfig[eth1]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "set $cli.backupIntfConfig[eth1].backupPreferredVlans[10] true\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "set bridging/config.vlanConfig[10].intf[$backup] true\n"
+        "advance 0.1\n"
+        "del interface/config/all.intfConfig[$backup]\n"
+        "advance 0.1\n"
+        "add interface/config/all.intfConfig[$backup]"},
+    // Two pairs that name each other come into force one after the other.
+    {6, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth1\n"
+        "advance 0.1\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=eth2"},
 };
 
 constexpr ChangeKind setUpKinds[] = {
@@ -323,6 +363,7 @@ constexpr ChangeKind setUpKinds[] = {
 };
 // clang-format on
 #undef WHILE_ETH1_WAITS
+#undef PORT_SETTING
 
 }  // namespace
 

@@ -50,6 +50,10 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::backup_, "the other side of a pair blocks");
   expectChecked(Stp::backup_, "port mode 1 forwards");
   expectChecked(Stp::backup_, "of pairs that block each other one port forwards");
+  expectChecked(Stp::backup_, "a cycle keeps the port that forwards");
+  expectChecked(Stp::backup_, "a pair's status names the side that forwards");
+  expectChecked(Stp::rstp_, "a port of the command line has its settings");
+  expectChecked(Stp::rstp_, "a port of the external input alone has its settings");
   expectChecked(Stp::backup_, "a hitless start completes its update stage");
   expectChecked(Stp::backup_, "the mode is published at once");
 

@@ -86,7 +86,10 @@ Expectations Rules::observe(std::string_view line) {
       past_.secondaries.insert(vid);
     }
   }
+  followExternalInput();
+  Expectations cycles = expectCycleKeepsItsPort(line);
   Expectations out = expectNoFlushOnTheWay(line);
+  out.insert(out.end(), cycles.begin(), cycles.end());
   Expectations waits = expectWaitForDelay(line);
   out.insert(out.end(), waits.begin(), waits.end());
   return out;
@@ -147,6 +150,74 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   return out;
 }
 
+// A start takes the first external input in the directory's order. A running agent keeps the one
+// that it has while that stays in the directory, and else takes the first that is there.
+void Rules::followExternalInput() {
+  auto& followed = past_.externalInput;
+  if (followed && inputDir_->entityPtr(followed->name()) == followed.get()) return;
+  followed = nullptr;
+  for (auto const& [name, input] : inputDir_->entityPtr()) {
+    if (name == "cli" || name == "cliReq") continue;
+    followed = Kel::dynamicCast<Stp::Input::ExternalConfig const>(input);
+    if (followed) return;
+  }
+}
+
+// Of ports that pairs join together, none of which they let forward, one that forwards already goes
+// on forwarding, else the first by name, when a line changes one pair or reference. Followed while
+// the agent is ready, where no side waits for a delay or is held by port mode 1.
+Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
+  Expectations out;
+  constexpr std::array<std::string_view, 5> pairLines{
+      "add stp/input/config/cli.backupIntfConfig", "set stp/input/config/cli.backupIntfConfig",
+      "del stp/input/config/cli.backupIntfConfig",
+      "set stp/input/config/cli.backupToBackupIntfConfig",
+      "del stp/input/config/cli.backupToBackupIntfConfig"};
+  bool const isPairLine =
+      std::any_of(pairLines.begin(), pairLines.end(),
+                  [&](std::string_view kind) { return line.starts_with(kind); });
+  decltype(past_.cycleForwarding) forwarding;
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      if (port->state() == PortState::forwarding) forwarding[name].insert(port->name());
+    }
+    Vlan const vlan = vlanOf(*topology);
+    auto const before = past_.cycleForwarding.find(name);
+    if (!isPairLine || !apply() || !vlan || before == past_.cycleForwarding.end()) continue;
+
+    auto const decisions = backupDecisions(vlan->vlanId());
+    std::set<Kel::String8> seen;
+    for (auto const& [first, decision] : decisions) {
+      if (!decision.isChosen || seen.contains(first)) continue;
+      std::set<Kel::String8> group{first};
+      bool isFollowed = true;
+      for (std::size_t size = 0; size != group.size();) {
+        size = group.size();
+        for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+          Kel::String8 const& backup = pair->backupIntfName();
+          if (!isInForce(*pair) || !(group.contains(primary) || group.contains(backup))) continue;
+          isFollowed = isFollowed && pair->preemptionDelay() == 0;
+          for (Kel::String8 const& side : {primary, backup}) {
+            if (decisions.contains(side)) group.insert(side);
+          }
+        }
+      }
+      seen.insert(group.begin(), group.end());
+      auto const isHeld = [&](Kel::String8 const& side) { return portMode(IntfId(side)) == 1; };
+      if (!isFollowed || std::any_of(group.begin(), group.end(), isHeld)) continue;
+      auto const forwarded = std::find_if(group.begin(), group.end(), [&](auto const& side) {
+        return before->second.contains(side);
+      });
+      Kel::String8 const& kept = forwarded != group.end() ? *forwarded : *group.begin();
+      expect(out, "a cycle keeps the port that forwards", portPath(name, kept) + ".state",
+             PortState::forwarding);
+    }
+  }
+  past_.cycleForwarding = std::move(forwarding);
+  return out;
+}
+
 // How many pairs in force the interface is a side of.
 int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
   int count = 0;
@@ -197,9 +268,10 @@ bool Rules::apply() const {
 // flags and pairs wait with it, and so do the VLANs, except those that something else has had
 // re-mapped meanwhile; the same in a mode that does not exist. What is decided all the same: the
 // mode is published at once, "NoStp" is there from the start, no VLAN is left on a topology that
-// has gone, and the ports of every tree that there is follow the engine. The pairs' machines and
-// the links of private VLANs are brought up to date only once the agent is ready, so backup
-// topologies and those of VLANs that have been secondaries in this run wait too.
+// has gone, the ports' settings are merged, and the ports of every tree that there is follow the
+// engine. The pairs' machines and the links of private VLANs are brought up to date only once the
+// agent is ready, so backup topologies and those of VLANs that have been secondaries in this run
+// wait too.
 Expectations Rules::whileWaiting() const {
   Expectations out;
   expect(out, "the mode is published at once", "stp/config.version", mode());
@@ -209,6 +281,7 @@ Expectations Rules::whileWaiting() const {
            concat(configPath, ".vidToTopoMap[", vid, ']'), topologyPath(topology->name()));
   }
   expectNumbers(out);
+  expectPortSettings(out);
   for (auto const& [name, topology] : config_->topoConfig()) {
     Vlan const vlan = vlanOf(*topology);
     if (!name.view().starts_with("Bkup") && !(vlan && past_.secondaries.contains(vlan->vlanId()))) {
@@ -225,6 +298,7 @@ Expectations Rules::atRest() const {
     if (!bridging_->vlanConfig(vid)) expectMapping(out, vid);
   }
   expectPairs(out);
+  expectPortSettings(out);
   expectNumbers(out);
   expectMembership(out);
   expectTopologies(out);
@@ -421,25 +495,78 @@ void Rules::expectPairs(Expectations& out) const {
   expect(out, "pairs have a status in backup mode only", "stp/status.backupIntfStatus",
          concat("count ", isBackupMode ? inForce : 0));
   if (!isBackupMode) return;
-  for (auto const& [primary, pair] : merged_->backupIntfConfig()) {
+
+  // Each VLAN is listed under the side that forwards in it, if either does.
+  constexpr std::string_view rule = "a pair's status names the side that forwards";
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (!isInForce(*pair)) continue;
     std::string const status = concat("stp/status.backupIntfStatus[", primary, ']');
-    std::map<Kel::String8, int> vlans;
+    std::size_t primaryVlans = 0;
+    std::size_t backupVlans = 0;
     for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
       auto const decisions = backupDecisions(vid);
       auto const forwards = [&](Kel::String8 const& side) {
         auto const decision = decisions.find(side);
         return decision != decisions.end() && decision->second.forwards;
       };
-      if (forwards(primary)) {
-        ++vlans[primary];
-      } else if (forwards(pair->backupIntfName())) {
-        ++vlans[pair->backupIntfName()];
+      bool const isPrimary = forwards(primary);
+      bool const isBackup = !isPrimary && forwards(pair->backupIntfName());
+      primaryVlans += isPrimary ? 1 : 0;
+      backupVlans += isBackup ? 1 : 0;
+      std::string const primaryPath = concat(status, ".primaryActiveVlan[", vid, ']');
+      std::string const backupPath = concat(status, ".backupActiveVlan[", vid, ']');
+      expect(out, rule, primaryPath, isPrimary ? "true" : "absent");
+      expect(out, rule, backupPath, isBackup ? "true" : "absent");
+    }
+    expect(out, rule, status + ".primaryActiveVlan", concat("count ", primaryVlans));
+    expect(out, rule, status + ".backupActiveVlan", concat("count ", backupVlans));
+  }
+}
+
+// A port that the command line's configuration names has its settings, one that only the external
+// input names has that input's. The default point-to-point setting is not merged, and the port's
+// number, address and cost are its interface's, written where its topologies are reported.
+void Rules::expectPortSettings(Expectations& out) const {
+  auto const text = []<class Value>(Value const& value) {
+    if constexpr (std::same_as<Value, bool>) {
+      return std::string(value ? "true" : "false");
+    } else {
+      return concat(value);
+    }
+  };
+  auto const expectFrom = [&](std::string_view rule, Kel::Name const& name,
+                              Stp::PortConfigBase const& input) {
+    std::string const merged = concat("stp/config.portConfig[", name, "].");
+    auto const setting = [&](std::string_view attribute, auto const& value) {
+      expect(out, rule, concat(merged, attribute), text(value));
+    };
+    setting("adminPointToPointMac", input.adminPointToPointMac());
+    setting("adminEdgePort", input.adminEdgePort());
+    setting("autoEdgePort", input.autoEdgePort());
+    setting("mcheckVer", input.mcheckVer());
+    setting("bpduguard", input.bpduguard());
+    setting("guard", input.guard());
+    setting("networkPort", input.networkPort());
+    setting("rateLimitEnabled", input.rateLimitEnabled());
+    setting("rateLimitMaxCount", input.rateLimitMaxCount());
+    setting("rateLimitInterval", input.rateLimitInterval());
+    setting("bpdufilter", input.bpdufilter());
+    setting("portPriority", input.portPriority());
+    setting("extPathCost", input.extPathCost());
+    setting("spanTreeLogging", input.spanTreeLogging());
+    setting("acceptTaggedPdu", input.acceptTaggedPdu());
+    setting("allowedTag", input.allowedTag());
+    setting("defaultAdminPointToPoint", 0);
+  };
+  for (auto const& [name, port] : cli_->portConfig()) {
+    expectFrom("a port of the command line has its settings", name, *port);
+  }
+  if (auto const& external = past_.externalInput) {
+    for (auto const& [name, port] : external->portConfig()) {
+      if (!cli_->portConfig(name)) {
+        expectFrom("a port of the external input alone has its settings", name, *port);
       }
     }
-    constexpr std::string_view rule = "a pair's status names the side that forwards";
-    expect(out, rule, status + ".primaryActiveVlan", concat("count ", vlans[primary]));
-    expect(out, rule, status + ".backupActiveVlan",
-           concat("count ", vlans[pair->backupIntfName()]));
   }
 }
 

@@ -72,6 +72,9 @@ class Rules {
   void expectBackupState(Expectations& out, Topology const& topology,
                          Quarn::IntfId const& intf) const;
   void expectPairs(Expectations& out) const;
+  void expectPortSettings(Expectations& out) const;
+  void followExternalInput();
+  Expectations expectCycleKeepsItsPort(std::string_view line);
   void expectNumbers(Expectations& out) const;
   void expectMembership(Expectations& out) const;
   void expectTopologies(Expectations& out) const;
@@ -140,6 +143,12 @@ class Rules {
     std::set<Bridging::Topology::TopoPortConfig const*> backupPorts;
     std::set<Bridging::Topology::TopoConfig const*> backupTopologies;
     Kel::Seconds lineStart = 0;
+
+    // The external input that the merge follows.
+    Kel::Ptr<Stp::Input::ExternalConfig const> externalInput;
+
+    // The forwarding ports of each backup topology after the last line.
+    std::map<Kel::Name, std::set<Kel::String8>> cycleForwarding;
   };
   Past past_;
 };
