@@ -235,9 +235,16 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   TopoConfigPtr maybeCreateTopoConfig(VlanConfigPtr const& vlanConfig);
   void doWaitForRoom(VlanConfigPtr const& vlanConfig);
   VlanConfigPtr primaryOf(Bridging::VlanId vid) const;
+  bool isFollower(VlanConfigPtr const& secondary, VlanConfigPtr const& primary) const;
+  bool hasFollower(VlanConfigPtr const& primary) const;
+  bool isFollowedTree(VlanConfigPtr const& vlanConfig, Kel::Name const& name) const;
+  void doLinkFollowers(VlanConfigPtr const& primary);
   void evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary);
   void doMoveSecondaryLink(Bridging::VlanId vid, VlanConfigPtr const& primary);
-  void doReleaseFormerPrimary(Bridging::VlanId vid);
+  void doUnlinkSecondary(Kel::Name const& name);
+  void doReleaseUnfollowedTree(Kel::Name const& name);
+  bool doDeleteTopoConfig(Kel::Name const& name);
+  Kel::String8 doForgetLinks(Kel::Name const& name);
 
   void doRemovePair(Kel::String8 const& name);
 };
