@@ -253,10 +253,11 @@ void StpConfigSm::evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPt
   }
 }
 
-// The link follows a change of primary at once, ahead of the backlog.
+// The link follows a change of primary at once, ahead of the backlog. An inactive secondary gets no
+// topology here, which the backlog would only delete again.
 void StpConfigSm::doMoveSecondaryLink(VlanId vid, VlanConfigPtr const& primary) {
   auto const secondary = brConfig()->vlanConfig(vid);
-  if (!secondary || !maybeCreateTopoConfig(secondary)) return;
+  if (!secondary || (isActive(secondary) && !maybeCreateTopoConfig(secondary))) return;
 
   Kel::Name const name = pvstInstanceName(secondary);
   if (privateVlanData()->secondaryTopologyMapping().contains(name)) {
