@@ -255,6 +255,44 @@ constexpr ChangeKind changeKinds[] = {
     {2, "stop\n"
         "add bridging/topology/config.topoConfig[$junk] nonce={0|3} defaultState=blocking\n"
         "add bridging/topology/config.topoConfig[$junk].topoPortConfig[$port] nonce=1 state=blocking"},
+
+    // Private VLANs at the limit in rapidPvstp. A secondary names a suspended primary that finds no
+    // room, and room comes free, during a start or not, by every road; or another secondary, on
+    // which spanning tree is disabled, names the primary too.
+    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[{1|30}].primaryVlan 10\n"
+        "advance 0.1\n"
+        "{advance 0|advance 0|stop}\n"
+        "{set bridging/config.vlanConfig[$vlan].adminState suspended|"
+        "set bridging/config.vlanConfig[$vlan].adminState 9|del bridging/config.vlanConfig[$vlan]|"
+        "set $cli.disabledVlan[$vlan] true|set $cli.forceProtocolVersion mstp}"},
+    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[{1|30}].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set $cli.disabledVlan[20] true\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10"},
+    // A suspended primary's tree that its last follower leaves by being suspended, or that a
+    // suspended VLAN makes by naming it.
+    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|4|0}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[$secondary].adminState {active|suspended}\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[$secondary].adminState suspended"},
+    // Two VLANs that name each other as primary, one of them suspended, across a hitless start.
+    {5, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
+        "set bridging/config.vlanConfig[10].primaryVlan 20\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10\n"
+        "set rusk/hardware/status.restarted true\n"
+        "set rusk/hardware/status.reason 1\n"
+        "start\npeer forwarding on\npeer engine on\nadvance 1",
+     ChangeKind::Then::checkAndRestart},
 };
 
 constexpr ChangeKind setUpKinds[] = {
