@@ -256,19 +256,23 @@ constexpr ChangeKind changeKinds[] = {
         "add bridging/topology/config.topoConfig[$junk] nonce={0|3} defaultState=blocking\n"
         "add bridging/topology/config.topoConfig[$junk].topoPortConfig[$port] nonce=1 state=blocking"},
 
-    // Private VLANs at the limit in rapidPvstp. A secondary names a suspended primary that finds no
-    // room, and room comes free, during a start or not, by every road; or another secondary, on
-    // which spanning tree is disabled, names the primary too.
-    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
+    // Private VLANs at the limit in rapidPvstp. A secondary with a port in switchport mode 3 names a
+    // suspended primary that finds no room, and room comes free, during a start or not, by every
+    // road; or another secondary, on which spanning tree is disabled, names the primary too.
+    {8, "add bridging/config.vlanConfig[30]\n"
+        "set bridging/config.vlanConfig[{1|30}].intf[$port] true\n"
+        "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
+        "set bridging/config.vlanConfig[{20|30}].adminState active\n"
         "set bridging/topology/status.maximumTopologiesSupported {3|3|4}\n"
         "set bridging/config.vlanConfig[10].adminState suspended\n"
-        "set bridging/config.vlanConfig[{1|30}].primaryVlan 10\n"
+        "set bridging/config.vlanConfig[{1|30|30}].primaryVlan 10\n"
         "advance 0.1\n"
         "{advance 0|advance 0|stop}\n"
-        "{set bridging/config.vlanConfig[$vlan].adminState suspended|"
-        "set bridging/config.vlanConfig[$vlan].adminState 9|del bridging/config.vlanConfig[$vlan]|"
-        "set $cli.disabledVlan[$vlan] true|set $cli.forceProtocolVersion mstp}"},
-    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "{set bridging/config.vlanConfig[20].adminState suspended|"
+        "set bridging/config.vlanConfig[20].adminState 9|del bridging/config.vlanConfig[20]|"
+        "set $cli.disabledVlan[20] true|"
+        "set $cli.forceProtocolVersion backup\nset $cli.forceProtocolVersion rapidPvstp}"},
+    {6, "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
         "set bridging/topology/status.maximumTopologiesSupported {3|4}\n"
         "set bridging/config.vlanConfig[10].adminState suspended\n"
         "set bridging/config.vlanConfig[{1|30}].primaryVlan 10\n"
@@ -277,8 +281,7 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/config.vlanConfig[20].primaryVlan 10"},
     // A suspended primary's tree that its last follower leaves by being suspended, or that a
     // suspended VLAN makes by naming it.
-    {6, "set $cli.forceProtocolVersion rapidPvstp\n"
-        "set bridging/topology/status.maximumTopologiesSupported {3|4|0}\n"
+    {6, "set bridging/topology/status.maximumTopologiesSupported {3|4|0}\n"
         "set bridging/config.vlanConfig[10].adminState suspended\n"
         "set bridging/config.vlanConfig[$secondary].adminState {active|suspended}\n"
         "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
