@@ -66,7 +66,9 @@ void StpConfigSm::handleInactiveVlan(VlanConfigPtr const& vlanConfig) {
   // Even without a topology the VLAN gives up its mapping, and a topology of a mode left meanwhile.
   if (!topo) TRACE(2, "StpConfigSm::handleInactiveVlan null topoConfig");
 
-  noStpVlanConfigDel(vid);
+  // A primary that an active secondary follows goes on waiting for room, which no later step of a
+  // ring of primaries would ask for again.
+  if (topo || !hasFollower(vlanConfig)) noStpVlanConfigDel(vid);
   if (brTopoConfig()->vidToTopoMap(vid)) {
     TRACE(2, "StpConfigSm::handleInactiveVlan unmapping vid ", vid);
     brTopoConfig()->vidToTopoMapDel(vid);
