@@ -184,10 +184,10 @@ std::string engineReport(char const* instance, char const* topology, char const*
                      ".state ", state);
 }
 
-// The engine runs no tree, of which stp/config holds eth2 enabled but not the tree itself.
+// stp/config holds the tree with eth2 enabled, but the tree itself is disabled: the engine runs none.
 std::string disabledTree(char const* topology) {
-  std::string const tree = Kel::concat("stp/config.stpiConfig[", topology, "].mstiConfig[", topology,
-                                       "]");
+  std::string const tree =
+      Kel::concat("stp/config.stpiConfig[", topology, "].mstiConfig[", topology, "]");
   return Kel::concat("add stp/config.stpiConfig[", topology, "]\nadd ", tree, "\nadd ", tree,
                      ".mstiPortConfig[eth2]\nset ", tree, ".mstiPortConfig[eth2].enabled true");
 }

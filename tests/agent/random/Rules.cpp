@@ -232,8 +232,8 @@ Expectations Rules::atRest() const {
 }
 
 // In the per-VLAN modes a topology that no VLAN needs would only hold room under the limit. In
-// rapidPvstp a primary that a secondary follows has its tree, active or not, unless there is no room
-// for it.
+// rapidPvstp a primary that a secondary follows has its tree, active or not, unless there is no
+// room for it.
 void Rules::expectTopologies(Expectations& out) const {
   if (mode() != Stp::backup_ && mode() != Stp::rapidPvstp_) return;
   for (auto const& [name, topology] : config_->topoConfig()) {
