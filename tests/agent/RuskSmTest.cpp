@@ -184,7 +184,7 @@ std::string engineReport(char const* instance, char const* topology, char const*
                      ".state ", state);
 }
 
-// stp/config holds the tree with eth2 enabled, but the tree itself is disabled: the engine runs none.
+// stp/config holds the tree with eth2 enabled, but the tree is disabled: the engine runs none.
 std::string disabledTree(char const* topology) {
   std::string const tree =
       Kel::concat("stp/config.stpiConfig[", topology, "].mstiConfig[", topology, "]");
