@@ -287,7 +287,16 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
         "advance 0.1\n"
         "set bridging/config.vlanConfig[$secondary].adminState suspended"},
-    // Two VLANs that name each other as primary, one of them suspended, across a hitless start.
+    // Two VLANs that name each other as primary, one of them suspended: at the limit, until room
+    // comes, and across a hitless start.
+    {5, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
+        "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
+        "set bridging/config.vlanConfig[10].primaryVlan 20\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10\n"
+        "advance 0.1\n"
+        "{stop\nstart|advance 0}\n"
+        "advance 0.1\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|4|0}"},
     {5, "set $cli.forceProtocolVersion rapidPvstp\n"
         "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
         "set bridging/config.vlanConfig[10].primaryVlan 20\n"
