@@ -259,13 +259,13 @@ constexpr ChangeKind changeKinds[] = {
     // Private VLANs at the limit in rapidPvstp. A secondary with a port in switchport mode 3 names a
     // suspended primary that finds no room, and room comes free, during a start or not, by every
     // road; or another secondary, on which spanning tree is disabled, names the primary too.
-    {8, "add bridging/config.vlanConfig[30]\n"
-        "set bridging/config.vlanConfig[{1|30}].intf[$port] true\n"
+    {10, "add bridging/config.vlanConfig[30]\n"
+        "set bridging/config.vlanConfig[30].intf[$port] true\n"
         "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
-        "set bridging/config.vlanConfig[{20|30}].adminState active\n"
+        "for V in 2..3: set bridging/config.vlanConfig[$V0].adminState active\n"
         "set bridging/topology/status.maximumTopologiesSupported {3|3|4}\n"
         "set bridging/config.vlanConfig[10].adminState suspended\n"
-        "set bridging/config.vlanConfig[{1|30|30}].primaryVlan 10\n"
+        "set bridging/config.vlanConfig[30].primaryVlan 10\n"
         "advance 0.1\n"
         "{advance 0|advance 0|stop}\n"
         "{set bridging/config.vlanConfig[20].adminState suspended|"
@@ -289,7 +289,9 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/config.vlanConfig[$secondary].adminState suspended"},
     // Two VLANs that name each other as primary, one of them suspended: at the limit, until room
     // comes, and across a hitless start.
-    {5, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
+    {7, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
+        "for V in 1..3: set bridging/config.vlanConfig[$V0].adminState active\n"
+        "set bridging/config.vlanConfig[{1|30}].adminState suspended\n"
         "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
         "set bridging/config.vlanConfig[10].primaryVlan 20\n"
         "set bridging/config.vlanConfig[20].primaryVlan 10\n"
