@@ -208,7 +208,7 @@ bool StpConfigSm::isFollower(VlanConfigPtr const& secondary, VlanConfigPtr const
          !isOffSpanningTree(primary) && brTopoConfig()->topoConfig(pvstInstanceName(secondary));
 }
 
-// Whether an active secondary waits for this inactive primary's tree.
+// Whether an active secondary follows this primary's tree, or would once it has one.
 bool StpConfigSm::hasFollower(VlanConfigPtr const& primary) const {
   if (!isMode(rapidPvstp_) || primary != brConfig()->vlanConfig(primary->vlanId())) return false;
   auto const asPrimary = privateVlanLibState()->primaryVlan(primary->vlanId());
@@ -227,8 +227,8 @@ bool StpConfigSm::isFollowedTree(VlanConfigPtr const& vlanConfig, Kel::Name cons
          !isOffSpanningTree(vlanConfig) && privateVlanData()->primaryTopologyMapping(name);
 }
 
-// However a primary's tree comes to be, every secondary that follows it is linked at once; the
-// secondaries that name the primary are few, and none of them is queued again for it.
+// However a primary's tree comes to be, every secondary that follows it is linked at once, in a
+// walk over that primary's own secondaries; none of them is queued again for it.
 void StpConfigSm::doLinkFollowers(VlanConfigPtr const& primary) {
   auto const asPrimary = privateVlanLibState()->primaryVlan(primary->vlanId());
   Kel::Name const primaryName = pvstInstanceName(primary);
