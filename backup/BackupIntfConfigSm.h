@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/bridging/Topology.h"
 #include "platform/kel/StateMachine.h"
 #include "platform/stp/Config.h"
@@ -49,9 +51,10 @@ class BackupIntfConfigSm : public Kel::StateMachine {
   bool inBackupMode() const;
   Quarn::IntfId primary() const { return Quarn::IntfId(backupIntfConfig()->name()); }
   Quarn::IntfId backup() const { return Quarn::IntfId(backupIntfConfig()->backupIntfName()); }
-  void doUpdateStates(Bridging::Topology::TopoConfig& topo, Bridging::VlanId vid);
-  PortModeConfig const* portModes() const;
-  TopologyConfigSm const* delaysOf(Kel::String8 const& topoName) const;
+
+  // Decides the ports that the pair joins with the sides in every backup topology, at once or when
+  // the change of pairs that holds it ends.
+  void doDecide(std::initializer_list<Kel::String8> sides);
 
   StpConfigSm* stpConfigSm_;
 };

@@ -46,6 +46,13 @@ bool hasPair(Pairs const& pairs, BackupIntfConfig const* pair) {
   return false;
 }
 
+bool isSideOfAny(Pairs const& pairs, Kel::String8 const& intfName) {
+  for (std::size_t at = 0; at < pairs.size(); ++at) {
+    if (pairs[at]->name() == intfName || pairs[at]->backupIntfName() == intfName) return true;
+  }
+  return false;
+}
+
 Kel::String8 const& partnerOf(BackupIntfConfig const& pair, Kel::String8 const& side) {
   return pair.name() == side ? pair.backupIntfName() : pair.name();
 }
@@ -144,24 +151,22 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 
 JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
                          Bridging::VlanId vid, Kel::String8 const& intfName,
-                         TopologyConfigSm const* delays, Pairs const* origin)
+                         TopologyConfigSm const* delays, PairChange const* change)
     : topology_(topology), vid_(vid) {
   auto entry = entryOf(topology, intfName);
   if (!entry) return;
-  Pairs ofPort;
-  if (delays && !origin) pairsOf(stpConfig, intfName, ofPort);
-  Pairs const& decided = origin ? *origin : ofPort;
-  auto const waits = [&](TopoPortConfig const& port) {
-    if (!delays || port.state() != PortState::blocking) return false;
-    for (std::size_t at = 0; at < decided.size(); ++at) {
-      if (decided[at]->name() == port.name() || decided[at]->backupIntfName() == port.name()) {
-        return false;
-      }
-    }
-    return delays->isWaiting(port.intfId());
+  PairChange ofPort;
+  if (delays && !change) pairsOf(stpConfig, intfName, ofPort.pairs);
+  PairChange const& changed = change ? *change : ofPort;
+  auto const portOf = [&](Kel::Ptr<TopoPortConfig> port) {
+    bool const waits = delays && port->state() == PortState::blocking &&
+                       !isSideOfAny(changed.pairs, port->name()) &&
+                       delays->isWaiting(port->intfId());
+    bool const hasReturned = isAmong(changed.returned, port->name());
+    return Port{std::move(port), false, waits, false, hasReturned};
   };
 
-  ports_.push({entry, false, waits(*entry)});
+  ports_.push(portOf(std::move(entry)));
   for (std::size_t at = 0; at < ports_.size(); ++at) {
     Kel::String8 const side = ports_[at].entry->name();
     Pairs found;
@@ -171,10 +176,8 @@ JoinedPorts::JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig
       pairs_.push(found[each]);
       Kel::String8 const& partner = partnerOf(*found[each], side);
       if (contains(partner)) continue;
-      if (auto partnerEntry = entryOf(topology, partner)) {
-        bool const partnerWaits = waits(*partnerEntry);
-        ports_.push({std::move(partnerEntry), false, partnerWaits});
-      }
+      if (auto partnerEntry = entryOf(topology, partner))
+        ports_.push(portOf(std::move(partnerEntry)));
     }
   }
   decide();
@@ -264,12 +267,17 @@ void JoinedPorts::forEachPartner(Port const& port, Visit const& visit) {
   }
 }
 
-// Forwarding first, then by name.
+// Forwarding already first, then by name.
 bool JoinedPorts::isBefore(Port const& port, Port const& other) {
-  bool const forwards = port.entry->state() == PortState::forwarding;
-  bool const otherForwards = other.entry->state() == PortState::forwarding;
+  bool const forwards = forwardsAlready(port);
+  bool const otherForwards = forwardsAlready(other);
   if (forwards != otherForwards) return forwards;
   return port.entry->name() < other.entry->name();
+}
+
+// An interface that comes back takes over from none of the ports that went on forwarding.
+bool JoinedPorts::forwardsAlready(Port const& port) {
+  return port.entry->state() == PortState::forwarding && !port.hasReturned;
 }
 
 template <class Self>
@@ -321,14 +329,13 @@ void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
                        Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
                        Kel::String8 const& intfName, PortModeConfig const* portModes,
                        Kel::String8 const& caller, TopologyConfigSm const* delays,
-                       Kel::Ptr<BackupIntfConfig const> const& origin) {
-  Pairs pairs;
-  pairsOf(stpConfig, intfName, pairs);
-  Pairs given;
-  if (origin) given.push(origin);
-  Pairs const& originPairs = origin ? given : pairs;
+                       PairChange const* change) {
+  PairChange ofPort;
+  pairsOf(stpConfig, intfName, ofPort.pairs);
+  Pairs const& pairs = ofPort.pairs;
+  PairChange const& changed = change ? *change : ofPort;
   if (entryOf(topology, intfName)) {
-    JoinedPorts(stpConfig, topology, vid, intfName, delays, &originPairs)
+    JoinedPorts(stpConfig, topology, vid, intfName, delays, &changed)
         .write(stpStatus, portModes, caller);
     return;
   }
@@ -342,7 +349,7 @@ void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
       recordNeither(stpStatus, *pairs[at], vid);
       continue;
     }
-    JoinedPorts const joined(stpConfig, topology, vid, partner, delays, &originPairs);
+    JoinedPorts const joined(stpConfig, topology, vid, partner, delays, &changed);
     joined.write(stpStatus, portModes, caller);
     for (std::size_t each = 0; each < joined.ports().size(); ++each) {
       decided.push(joined.ports()[each].entry->name());

@@ -54,6 +54,14 @@ Kel::Ptr<BackupIntfConfig const> pairOfBackup(Config const& stpConfig,
 
 using Pairs = Kel::ShortList<Kel::Ptr<BackupIntfConfig const>, 4>;
 
+// Pairs that come into force or go, and are decided together. Their sides do not wait for a
+// pre-emption delay. The ports of interfaces that `returned` with them forwarded as sides of no
+// pair, and count as forwarding already only where no other port does.
+struct PairChange {
+  Pairs pairs;
+  Kel::ShortList<Kel::String8, 1> returned;
+};
+
 // Every pair in force of which the interface is a side: the one of which it is the primary, then
 // those of which it is the backup. Several pairs may share a backup, so every entry is looked at.
 void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs);
@@ -67,20 +75,21 @@ void pairsOf(Config const& stpConfig, Kel::String8 const& intfName, Pairs& pairs
 //
 // Given the topology's `delays`, a blocked port that waits there for its pre-emption delay takes
 // over from nobody: where the decision would let it forward, it stays blocked, and out of the
-// decision, while a port that it joins forwards without it. A side of an `origin` pair, whose
-// change is being decided, does not wait: by default those of the port.
+// decision, while a port that it joins forwards without it. A side of a pair of the `change` that
+// is being decided does not wait: by default those of the port's pairs.
 class JoinedPorts {
  public:
   struct Port {
     Kel::Ptr<Bridging::Topology::TopoPortConfig> entry;
     bool forwards = false;
-    bool waits = false;  // For its pre-emption delay.
-    bool isOut = false;  // Of the decision, as a waiting port that would take over.
+    bool waits = false;        // For its pre-emption delay.
+    bool isOut = false;        // Of the decision, as a waiting port that would take over.
+    bool hasReturned = false;  // With the change, and forwarded as a side of no pair.
   };
 
   JoinedPorts(Config const& stpConfig, Bridging::Topology::TopoConfig const& topology,
               Bridging::VlanId vid, Kel::String8 const& intfName,
-              TopologyConfigSm const* delays = nullptr, Pairs const* origin = nullptr);
+              TopologyConfigSm const* delays = nullptr, PairChange const* change = nullptr);
 
   Kel::ShortList<Port, 4> const& ports() const { return ports_; }
   Pairs const& pairs() const { return pairs_; }
@@ -107,6 +116,7 @@ class JoinedPorts {
   template <class Visit>
   void forEachPartner(Port const& port, Visit const& visit);
   static bool isBefore(Port const& port, Port const& other);
+  static bool forwardsAlready(Port const& port);
 
   Bridging::Topology::TopoConfig const& topology_;
   Bridging::VlanId vid_;
@@ -117,13 +127,13 @@ class JoinedPorts {
 // Decides the ports that pairs join together with the interface in one backup topology, and writes
 // them and the statuses of their pairs. Without an entry there, the interface's partners are
 // decided, each with the ports joined to it, and a pair of which neither side is present is
-// recorded active on neither side. The `origin` pair, if given, is the one whose change is decided;
-// by default the interface's pairs are.
+// recorded active on neither side. The `change`, if given, is the one that is decided; by default
+// the interface's pairs are.
 void decideBackupPorts(Config const& stpConfig, Status* stpStatus,
                        Bridging::Topology::TopoConfig const& topology, Bridging::VlanId vid,
                        Kel::String8 const& intfName, PortModeConfig const* portModes,
                        Kel::String8 const& caller, TopologyConfigSm const* delays,
-                       Kel::Ptr<BackupIntfConfig const> const& origin = nullptr);
+                       PairChange const* change = nullptr);
 
 // The status of the pair, if it names the pair's own backup.
 Kel::Ptr<BackupIntfStatus> statusOf(Status const& stpStatus, BackupIntfConfig const& pair);

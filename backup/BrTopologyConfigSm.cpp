@@ -3,6 +3,7 @@
 #include "Stp/VellocNaming.h"
 #include "agent/common/Trace.h"
 #include "backup/BackupPortStates.h"
+#include "backup/PairChanges.h"
 #include "backup/TopologyConfigSm.h"
 #include "platform/kel/Introspection.h"
 
@@ -59,6 +60,9 @@ void BrTopologyConfigSm::handleTopoConfig(Kel::String8 name) {
 void BrTopologyConfigSm::doBreakLoops(Kel::String8 intfName) {
   TRACE_ENTRY(" intfName:", intfName);
   if (!initialized()) return;
+  // A reference that changes with its pair is looked at once the pair is decided.
+  Kel::Ptr<BrTopologyConfigSm> const self = this;
+  if (isDecisionHeld([self, intfName](PairChange const&) { self->doBreakLoops(intfName); })) return;
   Pairs pairs;
   pairsOf(*stpConfig(), intfName, pairs);
   if (pairs.size() == 0) return;

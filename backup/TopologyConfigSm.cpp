@@ -63,10 +63,12 @@ void TopologyConfigSm::handlePortConfig(Quarn::IntfId intf) {
   doPortConfigUpdate(intf.stringValue(), false);
 }
 
+// The port alone is admitted: a partner that waits for its own delay goes on waiting.
 void TopologyConfigSm::handlePortConfigArrival(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
-  if (admitted(intf)) handlePortConfig(intf);
+  PairChange const admission;
+  if (admitted(intf)) doPortConfigUpdate(intf.stringValue(), false, &admission);
 }
 
 void TopologyConfigSm::handlePortConfigDeparture(Quarn::IntfId intf) {
@@ -76,6 +78,11 @@ void TopologyConfigSm::handlePortConfigDeparture(Quarn::IntfId intf) {
 }
 
 void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdown) {
+  doPortConfigUpdate(name, shutdown, nullptr);
+}
+
+void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdown,
+                                          PairChange const* change) {
   TRACE(3, "TopologyConfigSm::handlePortConfig: ", name, " shutdown ", shutdown ? 1 : 0);
   Pairs pairs;
   pairsOf(*stpConfig(), name, pairs);
@@ -86,7 +93,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
   }
   if (!shutdown) {
     decideBackupPorts(*stpConfig(), stpStatus().get(), *topologyConfig(), vlan_.vlanId(), name,
-                      portModes(), callerLabel, this);
+                      portModes(), callerLabel, this, change);
     return;
   }
 
@@ -104,7 +111,7 @@ void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdow
 // No pair is decided here, so every port that waits for its delay goes on waiting; any other port,
 // such as one that port mode 1 no longer holds forwarding, takes the decided state at once.
 void TopologyConfigSm::doBreakLoop(Kel::String8 const& intfName) {
-  Pairs const none;
+  PairChange const none;
   JoinedPorts const joined(*stpConfig(), *topologyConfig(), vlan_.vlanId(), intfName, this, &none);
   if (joined.pairs().size() == 0) return;
   joined.write(stpStatus().get(), portModes(), callerLabel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/BackupPortStates.h"
 #include "platform/bridging/Topology.h"
 #include "platform/kel/ActivityManager.h"
 #include "platform/kel/Clock.h"
@@ -99,6 +100,8 @@ class TopologyConfigSm : public Kel::StateMachine {
   KEL_READONLY(BrTopologyConfigSm*, brTopologyConfigSm);
 
  private:
+  // By default the change decided is that of the port's pairs.
+  void doPortConfigUpdate(Kel::String8 const& name, bool shutdown, PairChange const* change);
   bool admitted(Quarn::IntfId const& intf) const;
   Kel::Ptr<Bridging::Topology::TopoPortConfig> port(Kel::String8 const& name) const;
   Kel::Seconds admissionDelay(Kel::String8 const& name) const;

@@ -15,6 +15,23 @@ constexpr std::string_view loopForm = "for N in FIRST..LAST: LINE";
 constexpr std::string_view expectForm = "expect PATH VALUE|absent|count N";
 constexpr std::string_view peerForm = "peer forwarding|engine on|off";
 constexpr std::size_t deepestLoop = 16;
+// Room for the longest value there is, a full region's VLAN map, twice over.
+constexpr std::size_t longestLine = 65536;
+
+// The next line, without its end; false at the end of the input. A byte that is not text, or a
+// line past `longestLine`, is refused as soon as it is read, so that no input can make the host
+// read on for good.
+bool lineRead(std::istream& scenario, std::string& line) {
+  line.clear();
+  for (int next = scenario.get(); next != std::istream::traits_type::eof(); next = scenario.get()) {
+    if (next == '\n') return true;
+    U8 const code = static_cast<U8>(next);
+    if (std::iscntrl(code) && !std::isspace(code)) refuse("expected text, not the byte ", code);
+    if (line.size() == longestLine) refuse("a line is longer than ", longestLine, " bytes");
+    line += static_cast<char>(code);
+  }
+  return !line.empty();
+}
 
 // The line's words, up to its comment. Double quotes keep spaces and "#" in a word, or nothing.
 std::vector<std::string> wordsOf(std::string_view line) {
@@ -23,9 +40,7 @@ std::vector<std::string> wordsOf(std::string_view line) {
   bool inQuotes = false;
   for (char const character : line) {
     if (!inQuotes && character == '#') break;
-    U8 const code = character;
-    if (std::iscntrl(code) && !std::isspace(code)) refuse("expected text, not the byte ", code);
-    if (!inQuotes && std::isspace(code)) {
+    if (!inQuotes && std::isspace(static_cast<U8>(character))) {
       inWord = false;
       continue;
     }
@@ -113,10 +128,15 @@ ScenarioPlayer::Outcome ScenarioPlayer::play(std::istream& scenario, std::string
   lineNumber_ = 0;
   outcome_ = Outcome::held;
   variables_.clear();
-  for (std::string line; outcome_ != Outcome::refused && std::getline(scenario, line);) {
+  bool isAtEnd = false;
+  for (std::string line; outcome_ != Outcome::refused && !isAtEnd;) {
     ++lineNumber_;
-    Kel::guarded([&] { playLine(wordsOf(line)); },
-                 [&](std::exception const& error) { report(Outcome::refused, error.what()); });
+    Kel::guarded(
+        [&] {
+          isAtEnd = !lineRead(scenario, line);
+          if (!isAtEnd) playLine(wordsOf(line));
+        },
+        [&](std::exception const& error) { report(Outcome::refused, error.what()); });
   }
   return outcome_;
 }

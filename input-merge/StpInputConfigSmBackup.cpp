@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "backup/PairChanges.h"
 #include "input-merge/InputBackupIntfConfigSm.h"
 #include "input-merge/StepTrace.h"
 #include "input-merge/StpInputConfigSm.h"
@@ -71,16 +72,24 @@ bool StpInputConfigSm::hasInterfaces(BackupIntfConfig const& pair) const {
                          interfaces->intfConfig(Quarn::IntfId(pair.backupIntfName())));
 }
 
+// The interface's own pair goes or comes first, then those that it backs up; their ports are
+// decided once all of them have. One that comes back takes over from no port that went on
+// forwarding without it, where its pairs leave the choice open.
 void StpInputConfigSm::handleIntfConfig(Quarn::IntfId intf) {
   TRACE_HANDLER("StpInputConfigSm::handleIntfConfig ", intf.stringValue());
   if (!canMergePrimary()) return;
+  Kel::String8 const& name = intf.stringValue();
   std::vector<Kel::String8> primaries;
+  if (inPrimary()->backupIntfConfig(name)) primaries.push_back(name);
   for (auto const& [primary, pair] : inPrimary()->backupIntfConfig()) {
-    if (primary == intf.stringValue() || pair->backupIntfName() == intf.stringValue()) {
-      primaries.push_back(primary);
-    }
+    if (primary != name && pair->backupIntfName() == name) primaries.push_back(primary);
   }
-  for (Kel::String8 const& primary : primaries) handleBackupIntfConfig(primary);
+  bool const isThere = intfConfigDir() && intfConfigDir()->intfConfig(intf);
+  changePairsTogether(
+      [&] {
+        for (Kel::String8 const& primary : primaries) handleBackupIntfConfig(primary);
+      },
+      isThere ? name : Kel::String8());
 }
 
 void StpInputConfigSm::handleIntfConfig() {
@@ -89,6 +98,7 @@ void StpInputConfigSm::handleIntfConfig() {
   handleBackupIntfConfig();
 }
 
+// Every pair is merged before the ports of any are decided.
 void StpInputConfigSm::handleBackupIntfConfig() {
   TRACE_HANDLER("StpInputConfigSm::handleBackupIntfConfig()");
   if (!canMergePrimary()) return;
@@ -96,11 +106,13 @@ void StpInputConfigSm::handleBackupIntfConfig() {
   for (auto const& pair : stpConfig()->backupIntfConfig()) {
     if (!inPrimary()->backupIntfConfig(pair.key)) stale.push_back(pair.key);
   }
-  for (Kel::String8 const& primary : stale) {
-    stpConfig()->backupIntfConfigDel(primary);
-    doResolveReferencesTo(primary);
-  }
-  for (auto const& pair : inPrimary()->backupIntfConfig()) handleBackupIntfConfig(pair.key);
+  changePairsTogether([&] {
+    for (Kel::String8 const& primary : stale) {
+      stpConfig()->backupIntfConfigDel(primary);
+      doResolveReferencesTo(primary);
+    }
+    for (auto const& pair : inPrimary()->backupIntfConfig()) handleBackupIntfConfig(pair.key);
+  });
 }
 
 void StpInputConfigSm::handleBackupToBackupIntfConfig(Kel::String8 backup) {

@@ -8,8 +8,10 @@ namespace Interface {
 
 // While it is enabled, keeps a packet socket in the collection for every device that wants one. A
 // socket that cannot be opened, as when its device is yet to be made, is logged once and tried
-// again every `reopenDelay` for as long as its interface wants it. The settings apply to the
-// sockets that are opened after them.
+// again every `reopenDelay` for as long as its interface wants it. A real socket whose device has
+// gone, or has given its name to another, is noticed within `reopenDelay`; it is logged once,
+// dropped and opened again in the same way. The settings apply to the sockets that are opened after
+// them.
 class EthDevPamManager : public Kel::StateMachine {
  public:
   KEL_TYPE(EthDevPamManager, Kel::StateMachine);
@@ -47,6 +49,7 @@ class EthDevPamManager : public Kel::StateMachine {
   void handleIntf();
   void handleIntf(Quarn::IntfId const& intf);
   void handleReopen();
+  void reopenTimerArm();
   Kel::Ptr<Quarn::Pam> open(Quarn::IntfId const& intf, Kel::Name const& device);
 
   Kel::Input<Kel::Timer<&EthDevPamManager::handleReopen>> reopenTimer_{

@@ -32,8 +32,9 @@ PacketSocket::PacketSocket(std::string_view device, U16 receivedProtocol) : Pack
   sockaddr_ll address{};
   address.sll_family = AF_PACKET;
   address.sll_protocol = htons(receivedProtocol);
-  address.sll_ifindex = static_cast<int>(if_nametoindex(std::string(device).c_str()));
-  require(address.sll_ifindex != 0);
+  deviceIndex_ = static_cast<int>(if_nametoindex(std::string(device).c_str()));
+  require(deviceIndex_ != 0);
+  address.sll_ifindex = deviceIndex_;
   require(bind(file_, reinterpret_cast<sockaddr const*>(&address), sizeof address) == 0);
 }
 

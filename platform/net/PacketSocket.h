@@ -14,6 +14,7 @@ class PacketSocket {
   PacketSocket& operator=(PacketSocket const&) = delete;
 
   int file() const { return file_; }
+  int deviceIndex() const { return deviceIndex_; }  // The device's when the socket was opened.
 
  protected:
   PacketSocket(std::string_view device, U16 receivedProtocol);
@@ -25,6 +26,7 @@ class PacketSocket {
   PacketSocket();
 
   int file_;
+  int deviceIndex_ = 0;
 };
 
 // Receives nothing. It sends past the device's queueing discipline, which would take a frame for a

@@ -19,17 +19,24 @@ class SocketPam : public Pam {
   void txPkt(Pkt const& pkt) override;
   Kel::Ptr<Pkt> rxPkt() override;
 
+  // Whether the device that the socket was opened on has gone, or another device has its name now,
+  // as when it was renamed and a new one made under its name. Asks the kernel for the index of the
+  // name, once a call.
+  bool isDeviceLost();
+
   KEL_READONLY(U32, sockPrio);
   KEL_READONLY(U32, rxBurst);
 
  private:
   void handleReadable();
   bool hasPacket() const;
+  void failureIs(int error);
 
   // Two sockets, because the kernel wakes whoever watches a socket after every frame sent on it.
   SendingSocket sender_;
   ReceivingSocket receiver_;
   Kel::FileWatcher watcher_;
+  bool isDeviceGone_ = false;
 };
 
 }  // namespace Quarn

@@ -1,5 +1,9 @@
 #include "host/ScenarioPlayer.h"
 
+#include <istream>
+#include <streambuf>
+#include <string>
+
 #include "tests/support/SwitchTest.h"
 
 namespace {
@@ -25,6 +29,9 @@ struct ScenarioPlayerTest : SwitchTest {
   // Returns the error lines.
   Lines playExpecting(Outcome outcome, std::string const& scenario) {
     std::istringstream in(scenario);
+    return playExpecting(outcome, in);
+  }
+  Lines playExpecting(Outcome outcome, std::istream& in) {
     std::ostringstream out;
     std::ostringstream errors;
     EXPECT_EQ(Host::ScenarioPlayer(host, out, errors).play(in, "file"), outcome);
@@ -104,6 +111,53 @@ TEST_F(ScenarioPlayerTest, AWrongLineSaysWhyChangesNothingAndEndsTheRun) {
   }
   EXPECT_THAT(playExpecting(Outcome::refused, "start\nstart"),
               ElementsAre("file:2: the agent is already running"));
+}
+
+// Its text, then 16 MiB of one byte: as good as endless.
+class Flood : public std::streambuf {
+ public:
+  Flood(std::string text, char byte) : text_(std::move(text)), chunk_(4096, byte) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+  std::size_t floodBytesTaken() const {
+    return given_ - static_cast<std::size_t>(egptr() - gptr());
+  }
+
+ protected:
+  int_type underflow() override {
+    if (given_ == 16 << 20) return traits_type::eof();
+    setg(chunk_.data(), chunk_.data(), chunk_.data() + chunk_.size());
+    given_ += chunk_.size();
+    return traits_type::to_int_type(chunk_.front());
+  }
+
+ private:
+  std::string text_;
+  std::string chunk_;
+  std::size_t given_ = 0;
+};
+
+TEST_F(ScenarioPlayerTest, ABadByteOrAnOverlongLineIsRefusedAsSoonAsItIsRead) {
+  struct FloodCase {
+    char const* text;
+    char byte;
+    char const* error;
+    std::size_t taken;
+  };
+  FloodCase const cases[] = {
+      {"set stp/config.maxAge 9\n", '\0', "file:2: expected text, not the byte 0", 1},
+      {"# a comment is text too: ", '\x1b', "file:1: expected text, not the byte 27", 1},
+      {"", 'x', "file:1: a line is longer than 65536 bytes", 65537},
+  };
+  for (auto const& [text, byte, error, taken] : cases) {
+    SCOPED_TRACE(error);
+    Flood flood(text, byte);
+    std::istream in(&flood);
+    EXPECT_THAT(playExpecting(Outcome::refused, in), ElementsAre(error));
+    EXPECT_EQ(flood.floodBytesTaken(), taken);
+  }
+  EXPECT_THAT(playExpecting(Outcome::held, '#' + std::string(65535, 'x')), testing::IsEmpty());
 }
 
 TEST_F(ScenarioPlayerTest, AFailedExpectationShowsBothValuesAndTheRunGoesOn) {
@@ -191,7 +245,7 @@ TEST_F(ScenarioPlayerTest, LoopsNestAndTheLongestVariableNameCounts) {
               ElementsAre(HasSubstr("[110]"), HasSubstr("[120]"), HasSubstr("[220]")));
 
   std::string deep;
-  for (int i = 0; i < 100'000; ++i) deep += "for N in 1..1: ";
+  for (int i = 0; i < 4'000; ++i) deep += "for N in 1..1: ";
   EXPECT_THAT(playExpecting(Outcome::refused, deep + "start"), ElementsAre(HasSubstr("nest")));
 }
 

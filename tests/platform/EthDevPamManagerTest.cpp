@@ -25,6 +25,18 @@ class EthDevPamManagerTest : public testing::Test {
 
   static void run(Kel::Seconds duration) { Kel::activityManager()->runFor(duration); }
 
+  // Whether a frame sent on the interface's socket reaches the other end of the veth.
+  bool reachesTheNeighbour() {
+    auto const neighbour = Kel::make<Quarn::SocketPam>("neighbour", 0, 1);
+    send();
+    return neighbour->rxPkt() != nullptr;
+  }
+  void send() {
+    Quarn::Pkt pkt;
+    pkt.newSharedHeadData(60);
+    sockets->intfPam(eth2)->txPkt(pkt);
+  }
+
   Quarn::IntfId const eth2{"eth2"};
   Kel::Ptr<Interface::DeviceIntfStatusDir> const devices =
       Kel::make<Interface::DeviceIntfStatusDir>("disd");
@@ -47,13 +59,72 @@ TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceComesLateIsOpenedOnceTheDeviceIsT
   run(EthDevPamManager::reopenDelay);
   auto const pam = sockets->intfPam(eth2);
   ASSERT_TRUE(pam);
-  auto const neighbour = Kel::make<Quarn::SocketPam>("neighbour", 0, 1);
-  Quarn::Pkt pkt;
-  pkt.newSharedHeadData(60);
-  pam->txPkt(pkt);
+  EXPECT_TRUE(reachesTheNeighbour());
   EXPECT_EQ(pam->txFailures(), 0U);
-  EXPECT_TRUE(neighbour->rxPkt());
   EXPECT_EQ(logs.size(), 1U);
+}
+
+// Made again, the device has a new index; the old socket would send nothing for good. The loss
+// shows to a send, or to the drain of the socket, which reads the error that the deletion left.
+TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainIsOpenedAgainOnTheNewDevice) {
+  ASSERT_TRUE(NetNamespace::addVeth());
+  desired->intfIs(eth2, true);
+  for (bool const bySending : {true, false}) {
+    SCOPED_TRACE(bySending ? "a send" : "a receive");
+    logs.clear();
+    auto const old = sockets->intfPam(eth2);
+    ASSERT_TRUE(old);
+    ASSERT_TRUE(NetNamespace::ip("link del eth2") && NetNamespace::addVeth());
+    if (bySending) {
+      EXPECT_FALSE(reachesTheNeighbour());
+    } else {
+      while (old->rxPkt()) {
+      }
+    }
+    run(EthDevPamManager::reopenDelay);
+    EXPECT_NE(sockets->intfPam(eth2), old);
+    EXPECT_TRUE(reachesTheNeighbour());
+    EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+  }
+}
+
+// Renamed, the old device takes the socket along and sends without a failure, beside a new device
+// of the interface's name.
+TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceGaveItsNameToANewOneMovesToTheNewOne) {
+  ASSERT_TRUE(NetNamespace::addVeth());
+  desired->intfIs(eth2, true);
+  auto const old = sockets->intfPam(eth2);
+  ASSERT_TRUE(NetNamespace::ip("link set eth2 down") &&
+              NetNamespace::ip("link set neighbour down"));
+  ASSERT_TRUE(NetNamespace::ip("link set eth2 name was2") &&
+              NetNamespace::ip("link set neighbour name wasNeighbour") &&
+              NetNamespace::ip("link set was2 up") && NetNamespace::ip("link set wasNeighbour up"));
+  ASSERT_TRUE(NetNamespace::addVeth());
+  send();
+  EXPECT_EQ(old->txFailures(), 0U);
+  run(EthDevPamManager::reopenDelay);
+  EXPECT_NE(sockets->intfPam(eth2), old);
+  EXPECT_TRUE(reachesTheNeighbour());
+  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+}
+
+TEST_F(EthDevPamManagerTest, ALinkThatIsDownKeepsItsSocketAndAGoneDeviceIsWaitedFor) {
+  ASSERT_TRUE(NetNamespace::addVeth());
+  desired->intfIs(eth2, true);
+  auto const pam = sockets->intfPam(eth2);
+  ASSERT_TRUE(NetNamespace::ip("link set eth2 down"));
+  send();
+  run(10 * EthDevPamManager::reopenDelay);
+  EXPECT_EQ(sockets->intfPam(eth2), pam);
+
+  ASSERT_TRUE(NetNamespace::ip("link del eth2"));
+  send();
+  run(10 * EthDevPamManager::reopenDelay);
+  EXPECT_FALSE(sockets->intfPam(eth2));
+  ASSERT_TRUE(NetNamespace::addVeth());
+  run(EthDevPamManager::reopenDelay);
+  EXPECT_TRUE(sockets->intfPam(eth2) && reachesTheNeighbour());
+  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
 }
 
 }  // namespace

@@ -256,6 +256,54 @@ constexpr ChangeKind changeKinds[] = {
         "add bridging/topology/config.topoConfig[$junk] nonce={0|3} defaultState=blocking\n"
         "add bridging/topology/config.topoConfig[$junk].topoPortConfig[$port] nonce=1 state=blocking"},
 
+    // An interface that is a side of two pairs goes and comes back, beside a side that forwards:
+    // eth1 and another name each other, the survivor's pair made first so that it forwards, or eth3
+    // backs up eth1 and eth2, preferred by eth2's pair, and comes back after a start that may find
+    // the forwarding plane not configured.
+    {4, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupIntfConfig[$backup]\n"
+        "add $cli.backupIntfConfig[$backup] backupIntfName=eth1\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "advance 0.1\n"
+        "del interface/config/all.intfConfig[eth1]\n"
+        "advance {0|0.1}\n"
+        "add interface/config/all.intfConfig[eth1]"},
+    {4, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupIntfConfig[$backup]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "add $cli.backupIntfConfig[$backup] backupIntfName=eth1\n"
+        "advance 0.1\n"
+        "del interface/config/all.intfConfig[$backup]\n"
+        "advance {0|0.1}\n"
+        "add interface/config/all.intfConfig[$backup]"},
+    {4, "del $cli.backupIntfConfig[eth1]\n"
+        "del $cli.backupIntfConfig[eth2]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=eth3\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
+        "set $cli.backupIntfConfig[eth2].backupPreferredVlans[{10|20}] true\n"
+        "advance 0.1\n"
+        "{stop|advance 0}\n"
+        "del interface/config/all.intfConfig[eth3]\n"
+        "set bridging/topology/status.hardwareConfigured {true|false}\n"
+        "start\n"
+        "add interface/config/all.intfConfig[eth3]\n"
+        "set bridging/topology/status.hardwareConfigured true"},
+    // A start 50 ms after the mode became backup, and a primary that leaves and comes back within
+    // the delay that the start gave its pair's ports.
+    {4, "set $cli.forceProtocolVersion {rstp|rapidPvstp|none}\n"
+        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "advance 0.1\n"
+        "set $cli.forceProtocolVersion backup\n"
+        "advance 0.05\n"
+        "stop\n"
+        "start\n"
+        "del bridging/config.vlanConfig[10].intf[eth1]\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "advance 0.1\n"
+        "advance 0.1\n"
+        "advance 0.1"},
+
     // Private VLANs at the limit in rapidPvstp. A secondary with a port in switchport mode 3 names a
     // suspended primary that finds no room, and room comes free, during a start or not, by every
     // road; or another secondary, on which spanning tree is disabled, names the primary too.
@@ -289,7 +337,7 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/config.vlanConfig[$secondary].adminState suspended"},
     // Two VLANs that name each other as primary, one of them suspended: at the limit, until room
     // comes, and across a hitless start.
-    {7, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
+    {6, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
         "for V in 1..3: set bridging/config.vlanConfig[$V0].adminState active\n"
         "set bridging/config.vlanConfig[{1|30}].adminState suspended\n"
         "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
