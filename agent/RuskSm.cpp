@@ -132,8 +132,9 @@ bool RuskSm::isBlockedByOwner(Kel::String8 const& topology, TopoPortConfig const
   return isKeptOut(topology, port.intfId());
 }
 
-// A port that nobody owns, or that takes no part in the enabled tree that decides it, has no word
-// of the engine to wait for: it keeps the topology's default state until it takes part again.
+// A port that nobody owns, whose deciding tree is disabled, or that takes no part in that tree, has
+// no word of the engine to wait for: it keeps the topology's default state until it takes part
+// again. A tree that is not there at all may yet come.
 bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) const {
   if (!stpConfig()) return false;
   Kel::String8 deciding;
@@ -151,9 +152,9 @@ bool RuskSm::isKeptOut(Kel::String8 const& topology, Quarn::IntfId const& intf) 
   }
   auto const instance = stpConfig()->stpiConfig(instanceNameToStpiName(deciding));
   auto const tree = instance ? instance->mstiConfig(deciding) : nullptr;
-  if (!tree || !tree->enabled()) return false;
+  if (!tree) return false;
   auto const port = tree->mstiPortConfig(intf.stringValue());
-  return !port || !port->enabled();
+  return !tree->enabled() || !port || !port->enabled();
 }
 
 // A side of a pair counts as decided when a pair's status, named after its primary, names the

@@ -38,6 +38,8 @@ std::string_view stpModeString(Version version);
 // A VLAN that is forced off spanning tree is on "NoStp", and so, except in backup mode, is one on
 // which spanning tree is disabled. A VLAN waits, unmapped, if its own topology would exceed the
 // forwarding plane's limit, and only while it would: room that the limit gives wakes the VLANs.
+// In rapidPvstp an active private-VLAN secondary with a topology of its own follows its primary's
+// tree, which an inactive primary has, and waits for, only while such a secondary follows it.
 //
 // Shared topologies are written at once; VLANs are mapped a little later, from a backlog. Changes
 // that arrive while the machine is not `readyToRun` are caught up with when it becomes so. The
@@ -235,9 +237,16 @@ class StpConfigSm : public Kel::DeferredStateMachine {
   TopoConfigPtr maybeCreateTopoConfig(VlanConfigPtr const& vlanConfig);
   void doWaitForRoom(VlanConfigPtr const& vlanConfig);
   VlanConfigPtr primaryOf(Bridging::VlanId vid) const;
+  bool isFollower(VlanConfigPtr const& secondary, VlanConfigPtr const& primary) const;
+  bool hasFollower(VlanConfigPtr const& primary) const;
+  bool isFollowedTree(VlanConfigPtr const& vlanConfig, Kel::Name const& name) const;
+  void doLinkFollowers(VlanConfigPtr const& primary);
   void evalSecondaryLink(VlanConfigPtr const& secondary, VlanConfigPtr const& primary);
   void doMoveSecondaryLink(Bridging::VlanId vid, VlanConfigPtr const& primary);
-  void doReleaseFormerPrimary(Bridging::VlanId vid);
+  void doUnlinkSecondary(Kel::Name const& name);
+  void doReleaseUnfollowedTree(Kel::Name const& name);
+  bool doDeleteTopoConfig(Kel::Name const& name);
+  Kel::String8 doForgetLinks(Kel::Name const& name);
 
   void doRemovePair(Kel::String8 const& name);
 };

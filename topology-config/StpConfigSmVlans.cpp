@@ -71,12 +71,15 @@ void StpConfigSm::doDropDeletedVlans() {
       continue;
     }
     if (isPvstInstanceName(topo->name()) || isBackupInstanceName(topo->name())) {
+      doForgetLinks(topo->name());
       brTopoConfig()->topoConfigDel(topo->name());
     }
     brTopoConfig()->vidToTopoMapDel(vid);
   }
   for (auto const& [name, topo] : brTopoConfig()->topoConfig()) {
-    if (isStaleTopoConfig(name)) brTopoConfig()->topoConfigDel(name);
+    if (!isStaleTopoConfig(name)) continue;
+    doForgetLinks(name);
+    brTopoConfig()->topoConfigDel(name);
   }
 }
 

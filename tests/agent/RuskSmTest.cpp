@@ -184,6 +184,14 @@ std::string engineReport(char const* instance, char const* topology, char const*
                      ".state ", state);
 }
 
+// stp/config holds the tree with eth2 enabled, but the tree is disabled: the engine runs none.
+std::string disabledTree(char const* topology) {
+  std::string const tree =
+      Kel::concat("stp/config.stpiConfig[", topology, "].mstiConfig[", topology, "]");
+  return Kel::concat("add stp/config.stpiConfig[", topology, "]\nadd ", tree, "\nadd ", tree,
+                     ".mstiPortConfig[eth2]\nset ", tree, ".mstiPortConfig[eth2].enabled true");
+}
+
 std::string const primaryActive = "set stp/status.backupIntfStatus[eth1].primaryActiveVlan";
 std::string const backupActive = "set stp/status.backupIntfStatus[eth1].backupActiveVlan";
 std::string const staleStatus =
@@ -206,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedPort{"Vl20", engineReport("Vl20", "Vl20", "discarding") + trunk, true},
                     BlockedPort{"Vl20", engineReport("Vl10", "Vl10", "discarding") + trunk, false},
                     BlockedPort{"Vl30", engineReport("Vl10", "Vl10", "discarding"), false},
+                    BlockedPort{"Vl10", disabledTree("Vl10"), true},
+                    BlockedPort{"Vl20", disabledTree("Vl10"), true},
+                    BlockedPort{"Vl20", disabledTree("Vl20"), false},
                     BlockedPort{"Msti3", engineReport("Common", "Msti3", "discarding"), true},
                     BlockedPort{"Msti3", engineReport("Msti3", "Msti3", "discarding"), true},
                     BlockedPort{"Bkup10", "", false},

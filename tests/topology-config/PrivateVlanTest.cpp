@@ -83,11 +83,12 @@ TEST_F(PrivateVlanTest, SuspendedPrimaryKeepsATopologyForItsSecondaryUntilItIsDe
   EXPECT_EQ(topologies(), "NoStp Vl20");
 }
 
-// At the limit the room that a suspended primary kept for its last secondary goes to a waiting VLAN
-// as soon as that secondary follows another primary, or none, or goes.
+// At the limit the room that a suspended primary kept for its secondaries goes to a waiting VLAN
+// as soon as no active secondary follows it: the last one follows another primary, or none, or
+// goes. A suspended secondary that still names it keeps nothing.
 class SuspendedPrimaryTest : public PrivateVlanTest, public testing::WithParamInterface<int> {};
 
-TEST_P(SuspendedPrimaryTest, GivesUpItsTopologyWithItsLastSecondary) {
+TEST_P(SuspendedPrimaryTest, GivesUpItsTopologyWithItsLastFollower) {
   plane->maximumTopologiesSupportedIs(4);
   primaryIs(20, 10);
   primaryIs(25, 10);
@@ -97,17 +98,12 @@ TEST_P(SuspendedPrimaryTest, GivesUpItsTopologyWithItsLastSecondary) {
   EXPECT_EQ(topologies(), "NoStp Vl10 Vl20 Vl30");
   EXPECT_EQ(waiting(), "40");
 
-  // A suspended secondary still names its primary.
-  if (GetParam() < 0) {
+  bool const isDeleted = GetParam() < 0;
+  if (isDeleted) {
     deleteVlan(20);
   } else {
     primaryIs(20, GetParam());
   }
-  settle();
-  bool const isDeleted = GetParam() < 0;
-  EXPECT_EQ(topologies(), isDeleted ? "NoStp Vl10 Vl30 Vl40" : "NoStp Vl10 Vl20 Vl30");
-
-  primaryIs(25, 0);
   settle();
   EXPECT_EQ(topologies(), isDeleted ? "NoStp Vl30 Vl40" : "NoStp Vl20 Vl30 Vl40");
   EXPECT_EQ(mapping(), isDeleted ? "30:Vl30 40:Vl40" : "20:Vl20 30:Vl30 40:Vl40");

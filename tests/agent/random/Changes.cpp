@@ -343,6 +343,58 @@ constexpr ChangeKind changeKinds[] = {
         "add $cli.backupIntfConfig[eth2] backupIntfName=eth1\n"
         "advance 0.1\n"
         "add $cli.backupIntfConfig[eth1] backupIntfName=eth2"},
+
+    // Private VLANs at the limit in rapidPvstp. A secondary with a port in switchport mode 3 names a
+    // suspended primary that finds no room, and room comes free, during a start or not, by every
+    // road; or another secondary, on which spanning tree is disabled, names the primary too.
+    {10, "add bridging/config.vlanConfig[30]\n"
+        "set bridging/config.vlanConfig[30].intf[$port] true\n"
+        "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
+        "for V in 2..3: set bridging/config.vlanConfig[$V0].adminState active\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[30].primaryVlan 10\n"
+        "advance 0.1\n"
+        "{advance 0|advance 0|stop}\n"
+        "{set bridging/config.vlanConfig[20].adminState suspended|"
+        "set bridging/config.vlanConfig[20].adminState 9|del bridging/config.vlanConfig[20]|"
+        "set $cli.disabledVlan[20] true|"
+        "set $cli.forceProtocolVersion backup\nset $cli.forceProtocolVersion rapidPvstp}"},
+    {6, "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|4}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[{1|30}].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set $cli.disabledVlan[20] true\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10"},
+    // A suspended primary's tree that its last follower leaves by being suspended, or that a
+    // suspended VLAN makes by naming it.
+    {6, "set bridging/topology/status.maximumTopologiesSupported {3|4|0}\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[$secondary].adminState {active|suspended}\n"
+        "set bridging/config.vlanConfig[$secondary].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[$secondary].adminState suspended"},
+    // Two VLANs that name each other as primary, one of them suspended: at the limit, until room
+    // comes, and across a hitless start.
+    {6, "set bridging/topology/status.maximumTopologiesSupported {2|3}\n"
+        "for V in 1..3: set bridging/config.vlanConfig[$V0].adminState active\n"
+        "set bridging/config.vlanConfig[{1|30}].adminState suspended\n"
+        "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
+        "set bridging/config.vlanConfig[10].primaryVlan 20\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10\n"
+        "advance 0.1\n"
+        "{stop\nstart|advance 0}\n"
+        "advance 0.1\n"
+        "set bridging/topology/status.maximumTopologiesSupported {3|4|0}"},
+    {5, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "set bridging/config.vlanConfig[{10|20}].adminState suspended\n"
+        "set bridging/config.vlanConfig[10].primaryVlan 20\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10\n"
+        "set rusk/hardware/status.restarted true\n"
+        "set rusk/hardware/status.reason 1\n"
+        "start\npeer forwarding on\npeer engine on\nadvance 1",
+     ChangeKind::Then::checkAndRestart},
 };
 
 constexpr ChangeKind setUpKinds[] = {

@@ -56,6 +56,8 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::rstp_, "a port of the external input alone has its settings");
   expectChecked(Stp::backup_, "a hitless start completes its update stage");
   expectChecked(Stp::backup_, "the mode is published at once");
+  expectChecked(Stp::rapidPvstp_, "a primary that a secondary follows has its tree");
+  expectChecked(Stp::rapidPvstp_, "a hitless start completes its update stage");
 
   for (ChangeKind const& kind : ChangeSource::kinds()) {
     EXPECT_TRUE(coverage.played.contains(&kind)) << "Never played: " << kind.pattern;

@@ -82,7 +82,6 @@ Expectations Rules::observe(std::string_view line) {
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) {
-      past_.primaries.insert(primary->vlanId());
       past_.secondaries.insert(vid);
     }
   }
@@ -306,7 +305,9 @@ Expectations Rules::atRest() const {
   return out;
 }
 
-// In the per-VLAN modes a topology that no VLAN needs would only hold room under the limit.
+// In the per-VLAN modes a topology that no VLAN needs would only hold room under the limit. In
+// rapidPvstp a primary that a secondary follows has its tree, active or not, unless there is no
+// room for it.
 void Rules::expectTopologies(Expectations& out) const {
   if (mode() != Stp::backup_ && mode() != Stp::rapidPvstp_) return;
   for (auto const& [name, topology] : config_->topoConfig()) {
@@ -314,18 +315,36 @@ void Rules::expectTopologies(Expectations& out) const {
       expect(out, "only a topology that serves a VLAN exists", topologyPath(name), "absent");
     }
   }
+  if (isAtLimit() && everyTopologyServes()) return;
+  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
+    if (Vlan const primary = followedPrimary(vlan)) {
+      std::string const name = topologyFor(primary);
+      expect(out, "a primary that a secondary follows has its tree", topologyPath(name), name);
+    }
+  }
 }
 
-// "NoStp", a configured VLAN's topology, or the tree of a primary that a secondary names.
+// "NoStp", a configured VLAN's topology, or the tree of a primary that a secondary follows.
 bool Rules::servesAVlan(Kel::Name const& name) const {
   if (name == "NoStp") return true;
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     auto const mapped = config_->vidToTopoMap(vid);
     if (mapped && mapped->name() == name) return true;
-    Vlan const primary = primaryOf(vlan);
-    if (mode() == Stp::rapidPvstp_ && primary && topologyFor(primary) == name.view()) return true;
+    Vlan const primary = followedPrimary(vlan);
+    if (primary && topologyFor(primary) == name.view()) return true;
   }
   return false;
+}
+
+// The primary whose tree decides a secondary's ports but its trunks: in rapidPvstp, that of an
+// active secondary with a topology of its own, if both VLANs run spanning tree.
+Rules::Vlan Rules::followedPrimary(Vlan const& secondary) const {
+  Vlan const primary = primaryOf(secondary);
+  if (mode() != Stp::rapidPvstp_ || !primary || !isActive(secondary)) return nullptr;
+  std::string const own = topologyFor(secondary);
+  bool const bothRun = own == concat("Vl", secondary->vlanId()) &&
+                       topologyFor(primary) == concat("Vl", primary->vlanId());
+  return bothRun && config_->topoConfig(own) ? primary : nullptr;
 }
 
 bool Rules::everyTopologyServes() const {
@@ -388,7 +407,6 @@ void Rules::expectPorts(Expectations& out, Topology const& topology) const {
 
   Vlan const vlan = vlanOf(topology);
   if (!vlan && topology.name().view().starts_with("Bkup")) return;
-  if (isInBrokenRing(vlan)) return;
   for (auto const& [intf, port] : report->topoPortStatus()) {
     if (intf.stringValue() == "Cpu") {
       expectState(out, "the CPU port forwards", topology, intf, PortState::forwarding);
@@ -628,26 +646,40 @@ bool Rules::mayReport(std::string_view error) const {
   return false;
 }
 
-// In backup mode every port of a backup topology is decided by the pairs, or forwards, so the
-// update stage waits for nothing once both peers report; other topologies, such as one that an
-// earlier run left with a name of no VLAN, may hold entries that nobody decides.
+// In backup mode every port of a backup topology is decided by the pairs, or forwards, and in
+// rapidPvstp every port of a VLAN's tree by the engine, or it takes no part; so the update stage
+// waits for nothing once both peers report. Other topologies, such as one that an earlier run left
+// with a name of no VLAN, may hold entries that nobody decides, and so may a tree whose port the
+// engine reports in a state of no meaning, or differently in the instances that report the tree.
 Expectations Rules::afterHitlessStart() const {
   auto const rusk = host_.entity<Rusk::RuskStatus>("rusk/hardware/status");
   bool const isHitless =
       rusk && rusk->restarted() && rusk->reason() == Rusk::RuskStatus::hitlessReload;
-  if (!isHitless || mode() != Stp::backup_) return {};
+  if (!isHitless || (mode() != Stp::backup_ && mode() != Stp::rapidPvstp_)) return {};
+  std::string_view const prefix = mode() == Stp::backup_ ? "Bkup" : "Vl";
   auto const isDecided = [&](Kel::Name const& name) {
     if (name == "NoStp") return true;
     for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-      if (name.view() == concat("Bkup", vid)) return true;
+      if (name.view() == concat(prefix, vid)) return true;
     }
     return false;
   };
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (!isDecided(name)) return {};
   }
-  for (auto const& [name, topology] : reported_->topoStatus()) {
+  for (auto const& [name, report] : reported_->topoStatus()) {
     if (!isDecided(name)) return {};
+    auto const topology = config_->topoConfig(name);
+    if (mode() != Stp::rapidPvstp_ || !topology) continue;
+    for (auto const& [intf, port] : report->topoPortStatus()) {
+      auto const statuses = decidingStatuses(*topology, intf);
+      auto const isUndecided = [&](Kel::Ptr<Stp::MstiPortStatus const> const& status) {
+        auto const& first = statuses.front();
+        if (!status || !first) return status != first;
+        return status->state() != first->state() || !stateFor.contains(status->state());
+      };
+      if (std::any_of(statuses.begin(), statuses.end(), isUndecided)) return {};
+    }
   }
   return {{"a hitless start completes its update stage",
            "expect cell/1/stage/boot/config/inputDir/Velloc.complete[BridgingTopoConfigUpdate] "
@@ -664,17 +696,7 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
     return everything;
   }
 
-  // An inactive primary gets an empty topology for its secondaries' sake, and keeps it while they
-  // name it. A start deletes that, and gives the room to a waiting VLAN or creates the topology
-  // anew.
   std::vector<std::string> paths;
-  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-    Kel::Name const name = concat("Vl", vid);
-    if (isActive(vlan) || !past_.primaries.contains(vid) || mode() != Stp::rapidPvstp_) continue;
-    if (config_->topoConfig(name) && isAtLimit()) addRoomOwnerPaths(paths, vlan);
-    paths.push_back(topologyPath(name));
-  }
-
   for (auto const& [name, topology] : config_->topoConfig()) {
     for (auto const& [intf, port] : topology->topoPortConfig()) {
       std::string const path = portPath(name, port->name());
@@ -684,43 +706,10 @@ std::vector<std::string> Rules::mayChangeOnRestart() const {
   return paths;
 }
 
-// At the limit the room of an inactive primary may go to a waiting VLAN at a start: the VLAN map,
-// the topologies of the unmapped VLANs and their engine ports change, and so do the access ports of
-// the primary's secondaries, which no longer follow it, and of the new owner's, which begin to.
-void Rules::addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& primary) const {
-  paths.push_back(concat(configPath, ".vidToTopoMap"));
-  for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
-    if (!config_->vidToTopoMap(vid)) {
-      paths.push_back(topologyPath(concat("Vl", vid)));
-      paths.push_back(concat("stp/config.stpiConfig[Vl", vid, ']'));
-      for (auto const& [intf, isMember] : vlan->intf()) {
-        paths.push_back(concat("stp/config.portConfig[", intf.stringValue(), ']'));
-      }
-    }
-    Vlan const itsPrimary = primaryOf(vlan);
-    bool const mayFollowAnother =
-        itsPrimary && (itsPrimary == primary || !config_->vidToTopoMap(itsPrimary->vlanId()));
-    auto const topology = config_->topoConfig(concat("Vl", vid));
-    if (!mayFollowAnother || !topology) continue;
-    for (auto const& [intf, port] : topology->topoPortConfig()) {
-      if (!isTrunk(intf)) paths.push_back(portPath(topology->name(), port->name()));
-    }
-  }
-}
-
 bool Rules::mayChangeOnRestart(Topology const& topology, IntfId const& intf) const {
   if (topology.name() == "NoStp") return false;
-  if (isInBrokenRing(vlanOf(topology))) return true;
 
   if (mode() == Stp::backup_) return false;
-
-  // An inactive primary that found no room gets its topology at a start, and its secondaries' ports
-  // begin to follow it.
-  Vlan const primary = primaryOf(vlanOf(topology));
-  if (primary && !isActive(primary) && !config_->topoConfig(topologyFor(primary)) &&
-      !isTrunk(intf)) {
-    return true;
-  }
 
   // Which of the instances that report one topology did so last is lost at a stop.
   auto const statuses = decidingStatuses(topology, intf);
@@ -759,18 +748,6 @@ int Rules::mstInstance(VlanId vid) const {
 Rules::Vlan Rules::primaryOf(Vlan const& vlan) const {
   if (!vlan || !vlan->primaryVlan() || vlan->primaryVlan() == vlan->vlanId()) return nullptr;
   return bridging_->vlanConfig(vlan->primaryVlan().vlanId());
-}
-
-// Among VLANs that are each other's primaries, the order of their mapping decides whether an
-// inactive one keeps a topology for its secondary to follow.
-bool Rules::isInBrokenRing(Vlan const& vlan) const {
-  Vlan next = primaryOf(vlan);
-  if (mode() != Stp::rapidPvstp_ || isActive(next)) return false;
-  for (std::size_t steps = bridging_->vlanConfig().size(); next && steps > 0; --steps) {
-    if (next == vlan) return true;
-    next = primaryOf(next);
-  }
-  return false;
 }
 
 // The VLAN whose own topology this is, if any.
@@ -818,17 +795,18 @@ U32 Rules::portMode(IntfId const& intf) const {
   return 0;
 }
 
-// In the topology of a secondary VLAN only the trunks have a decision of their own. One status per
-// instance that reports the deciding topology, none where it lacks the port; none at all if no
-// instance reports that topology.
+// In the topology of a secondary VLAN that follows its primary only the trunks have a decision of
+// their own; the primary's tree is there unless it waits for room. One status per instance that
+// reports the deciding topology, none where it lacks the port; none at all if no instance reports
+// that topology.
 std::vector<Kel::Ptr<Stp::MstiPortStatus const>> Rules::decidingStatuses(Topology const& topology,
                                                                          IntfId const& intf) const {
   Kel::Name name = topology.name();
-  Vlan const primary = primaryOf(vlanOf(topology));
-  if (primary && !cli_->disabledVlan(primary->vlanId()) && !primary->forceNoStp() &&
-      config_->topoConfig(topologyFor(primary))) {
+  Vlan const primary = followedPrimary(vlanOf(topology));
+  bool const mayWait = isAtLimit() && everyTopologyServes();
+  if (primary && (!mayWait || config_->topoConfig(topologyFor(primary)))) {
     if (!bridging_->switchIntfConfig(intf)) return {};
-    if (!isTrunk(intf)) name = concat("Vl", primary->vlanId());
+    if (!isTrunk(intf)) name = topologyFor(primary);
   }
   std::vector<Kel::Ptr<Stp::MstiPortStatus const>> statuses;
   for (auto const& [instanceName, instance] : engine_->stpiStatus()) {

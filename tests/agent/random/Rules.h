@@ -79,15 +79,14 @@ class Rules {
   void expectMembership(Expectations& out) const;
   void expectTopologies(Expectations& out) const;
   bool servesAVlan(Kel::Name const& name) const;
+  Vlan followedPrimary(Vlan const& secondary) const;
   bool everyTopologyServes() const;
-  void addRoomOwnerPaths(std::vector<std::string>& paths, Vlan const& primary) const;
   bool mayChangeOnRestart(Topology const& topology, Quarn::IntfId const& intf) const;
 
   std::string topologyFor(Vlan const& vlan) const;
   int mstInstance(VlanId vid) const;
   Vlan primaryOf(Vlan const& vlan) const;
   Vlan vlanOf(Topology const& topology) const;
-  bool isInBrokenRing(Vlan const& vlan) const;
   bool isActive(Vlan const& vlan) const;
   bool isTrunk(Quarn::IntfId const& intf) const;
   std::vector<Quarn::EthAddr> addressesOnOffer() const;
@@ -121,7 +120,6 @@ class Rules {
 
   // What this run of the agent has seen.
   struct Past {
-    std::set<VlanId> primaries;
     std::set<VlanId> secondaries;
 
     // The forwarding ports of backup topologies after the last line, with their flush counters.
