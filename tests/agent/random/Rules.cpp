@@ -193,9 +193,10 @@ Expectations Rules::expectSidesApart() const {
 // A primary whose entry comes back beside its backup's takes over only once its pair's
 // pre-emption delay has run out. Followed where nothing else decides: the pair is in force with a
 // delay, does not prefer the backup for the VLAN, and is the only one of the primary, which port
-// mode 1 does not hold; the topology and the backup's entry were there before, the backup's long
-// enough that it no longer waits itself; and the lines meanwhile change VLANs, other pairs or port
-// modes, or let time pass.
+// mode 1 does not hold; the topology and the backup's entry were there before; a backup that other
+// pairs join with more ports has been there long enough not to wait for a delay of its own, which
+// could leave it blocked beside nothing that forwards; and the lines meanwhile change VLANs, other
+// pairs or port modes, or let time pass.
 Expectations Rules::expectWaitForDelay(std::string_view line) {
   constexpr std::string_view rule = "a primary that comes back waits for its delay";
   Expectations out;
@@ -246,7 +247,8 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
       bool const backupIsSettled =
           backupPort && backupBefore != past_.backupPorts.end() &&
           backupBefore->second.port == backupPort &&
-          backupBefore->second.seen + longestDelay_ * 0.001 < past_.lineStart;
+          (pairsInForceOf(pair->backupIntfName()) == 1 ||
+           backupBefore->second.seen + longestDelay_ * 0.001 < past_.lineStart);
       if (!comesBack || !backupIsSettled || pair->preemptionDelay() == 0 ||
           pair->backupPreferredVlans(vid) || !follows(*pair)) {
         continue;
