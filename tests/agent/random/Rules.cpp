@@ -133,13 +133,15 @@ std::set<Rules::PairKey> Rules::pairsInForce() const {
 Rules::WriteVerdict Rules::checkWrite(Topology const& topology,
                                       Bridging::Topology::TopoPortConfig const& port) {
   WriteVerdict verdict;
+  if (port.state() != PortState::forwarding || !topology.name().view().starts_with("Bkup")) {
+    return verdict;
+  }
   // Without the command line's configuration no pair is in force.
   auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli");
   if (!cli) return verdict;
   cli_ = cli;
-  bool const isDecided = host_.agent() && mode() == Stp::backup_ &&
-                         topology.name().view().starts_with("Bkup") && vlanOf(topology);
-  if (!isDecided || port.state() != PortState::forwarding || portMode(port.intfId()) == 1) {
+  if (!host_.agent() || mode() != Stp::backup_ || !vlanOf(topology) ||
+      portMode(port.intfId()) == 1) {
     return verdict;
   }
   for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
