@@ -345,24 +345,20 @@ int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
 }
 
 // A port that forwards before and after a line that lets no time pass was not blocked on the way.
-// Blocking a forwarding port of a backup topology flushes it, so its counter shows that. Pairs go
-// out of force one at a time, each decided at once, so a port that forwarded only as the one chosen
-// among pairs that block each other may be blocked by the pair that is left for a moment.
+// Blocking a forwarding port of a backup topology flushes it, so its counter shows that. Not across
+// a start, which decides by the last run's pairs until its merge has run, and so may block for a
+// moment a port that a pair made while the agent was stopped lets forward.
 Expectations Rules::expectNoFlushOnTheWay(std::string_view line) {
   Expectations out;
   decltype(past_.forwarding) forwarding;
   bool const isInstant = !line.starts_with("advance");
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
-    Vlan const vlan = vlanOf(*topology);
-    auto const decisions = vlan ? backupDecisions(vlan->vlanId()) : decltype(backupDecisions({})){};
     for (auto const& [intf, port] : topology->topoPortConfig()) {
       if (port->state() != PortState::forwarding) continue;
-      auto const decision = decisions.find(port->name());
-      bool const isChosen = decision != decisions.end() && decision->second.isChosen;
-      forwarding[port.get()] = {port, port->fdbFlush(), isChosen};
+      forwarding[port.get()] = {port, port->fdbFlush()};
       auto const before = past_.forwarding.find(port.get());
-      if (isInstant && before != past_.forwarding.end() && !before->second.isChosen &&
+      if (isInstant && before != past_.forwarding.end() &&
           before->second.fdbFlush != port->fdbFlush()) {
         expect(out, "a side that goes on forwarding is not blocked on the way",
                portPath(name, port->name()) + ".fdbFlush", before->second.fdbFlush);

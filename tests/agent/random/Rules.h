@@ -156,7 +156,6 @@ class Rules {
     struct Forwarding {
       Kel::Ptr<Bridging::Topology::TopoPortConfig const> port;
       U32 fdbFlush;
-      bool isChosen;  // The one let forward among pairs that block each other.
     };
     std::map<Bridging::Topology::TopoPortConfig const*, Forwarding> forwarding;
 
