@@ -84,9 +84,6 @@ Expectations Rules::observe(std::string_view line) {
   // The command line's configuration may be created anew.
   if (auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli")) cli_ = cli;
   isStarting_ = false;
-  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
-    longestDelay_ = std::max<U32>(longestDelay_, pair->preemptionDelay());
-  }
 
   if (!host_.agent()) {
     past_ = Past();
@@ -195,10 +192,8 @@ Expectations Rules::expectSidesApart() const {
 // A primary whose entry comes back beside its backup's takes over only once its pair's
 // pre-emption delay has run out. Followed where nothing else decides: the pair is in force with a
 // delay, does not prefer the backup for the VLAN, and is the only one of the primary, which port
-// mode 1 does not hold; the topology and the backup's entry were there before; a backup that other
-// pairs join with more ports has been there long enough not to wait for a delay of its own, which
-// could leave it blocked beside nothing that forwards; and the lines meanwhile change VLANs, other
-// pairs or port modes, or let time pass.
+// mode 1 does not hold; the topology and the backup's entry were there before; and the lines
+// meanwhile change VLANs, other pairs or port modes, or let time pass.
 Expectations Rules::expectWaitForDelay(std::string_view line) {
   constexpr std::string_view rule = "a primary that comes back waits for its delay";
   Expectations out;
@@ -233,11 +228,7 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (!isWatchedBackupTopology(*topology)) continue;
     topologies[name] = topology;
-    for (auto const& [intf, port] : topology->topoPortConfig()) {
-      auto const before = past_.backupPorts.find({name, port->name()});
-      bool const isSame = before != past_.backupPorts.end() && before->second.port == port;
-      seen[{name, port->name()}] = {port, isSame ? before->second.seen : now};
-    }
+    for (auto const& [intf, port] : topology->topoPortConfig()) seen[{name, port->name()}] = port;
     auto const existed = past_.backupTopologies.find(name);
     if (existed == past_.backupTopologies.end() || existed->second != topology) continue;
     VlanId const vid = vlanOf(*topology)->vlanId();
@@ -246,12 +237,9 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
       auto const backupPort = topology->topoPortConfig(IntfId(pair->backupIntfName()));
       auto const backupBefore = past_.backupPorts.find({name, pair->backupIntfName()});
       bool const comesBack = primaryPort && !past_.backupPorts.contains({name, primary});
-      bool const backupIsSettled =
-          backupPort && backupBefore != past_.backupPorts.end() &&
-          backupBefore->second.port == backupPort &&
-          (pairsInForceOf(pair->backupIntfName()) == 1 ||
-           backupBefore->second.seen + longestDelay_ * 0.001 < past_.lineStart);
-      if (!comesBack || !backupIsSettled || pair->preemptionDelay() == 0 ||
+      bool const backupWasThere = backupPort && backupBefore != past_.backupPorts.end() &&
+                                  backupBefore->second == backupPort;
+      if (!comesBack || !backupWasThere || pair->preemptionDelay() == 0 ||
           pair->backupPreferredVlans(vid) || !follows(*pair)) {
         continue;
       }

@@ -144,9 +144,6 @@ class Rules {
   std::set<PairKey> unmergedAtStart_;
   bool isStarting_ = false;
 
-  // The longest pre-emption delay that any pair has had, which bounds how long a port may wait.
-  U32 longestDelay_ = 0;
-
   // What this run of the agent has seen.
   struct Past {
     std::set<VlanId> primaries;
@@ -170,12 +167,8 @@ class Rules {
     using PortKey = std::pair<Kel::Name, Kel::String8>;  // Topology and interface.
     std::map<PortKey, Wait> waits;
 
-    // The entries of the backup topologies after the last line, and when each came, at the latest.
-    struct Entry {
-      Kel::Ptr<Bridging::Topology::TopoPortConfig const> port;
-      Kel::Seconds seen;
-    };
-    std::map<PortKey, Entry> backupPorts;
+    // The backup topologies after the last line, and their entries.
+    std::map<PortKey, Kel::Ptr<Bridging::Topology::TopoPortConfig const>> backupPorts;
     std::map<Kel::Name, Kel::Ptr<Topology const>> backupTopologies;
     Kel::Seconds lineStart = 0;
 
