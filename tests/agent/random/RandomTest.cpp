@@ -55,6 +55,9 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::rstp_, "a port of the command line has its settings");
   expectChecked(Stp::rstp_, "a port of the external input alone has its settings");
   expectChecked(Stp::backup_, "a hitless start completes its update stage");
+  expectChecked(Stp::backup_, "a primary that comes back waits for its delay");
+  expectChecked(Stp::backup_, "no pair in force forwards on both sides after a line");
+  expectChecked(Stp::backup_, Rules::writeRule);
   expectChecked(Stp::backup_, "the mode is published at once");
   expectChecked(Stp::rapidPvstp_, "a primary that a secondary follows has its tree");
   expectChecked(Stp::rapidPvstp_, "a hitless start completes its update stage");

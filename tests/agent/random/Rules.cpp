@@ -71,14 +71,25 @@ Rules::Rules(Host::Switch const& host)
       portModeDir_(host.entity<Kel::Dir>("stp/portMode")),
       inputDir_(host.entity<Kel::Dir>("stp/input/config")) {}
 
+void Rules::beforeLine(std::string_view line) {
+  isStarting_ = !host_.agent() && line == "start";
+  unmergedAtStart_.clear();
+  if (!isStarting_) return;
+  for (PairKey const& pair : pairsInForce()) {
+    if (!lastRunPairs_.contains(pair)) unmergedAtStart_.insert(pair);
+  }
+}
+
 Expectations Rules::observe(std::string_view line) {
   // The command line's configuration may be created anew.
   if (auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli")) cli_ = cli;
+  isStarting_ = false;
 
   if (!host_.agent()) {
     past_ = Past();
     return {};
   }
+  lastRunPairs_ = pairsInForce();
 
   for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
     if (Vlan const primary = primaryOf(vlan)) {
@@ -91,60 +102,153 @@ Expectations Rules::observe(std::string_view line) {
   out.insert(out.end(), cycles.begin(), cycles.end());
   Expectations waits = expectWaitForDelay(line);
   out.insert(out.end(), waits.begin(), waits.end());
+  Expectations apart = expectSidesApart();
+  out.insert(out.end(), apart.begin(), apart.end());
   return out;
 }
 
-// A primary that comes back while its backup forwards takes over only once its pair's pre-emption
-// delay has run out. Followed where nothing else decides: the primary is a side of that pair
-// alone, and the lines meanwhile change VLANs, other pairs or nothing, or let time pass.
+// The backup topology of a configured VLAN, while the agent is ready in backup mode: there the
+// pairs decide the ports.
+bool Rules::isWatchedBackupTopology(Topology const& topology) const {
+  return host_.agent() && mode() == Stp::backup_ && apply() &&
+         topology.name().view().starts_with("Bkup") && vlanOf(topology);
+}
+
+std::set<Rules::PairKey> Rules::pairsInForce() const {
+  std::set<PairKey> pairs;
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    if (isInForce(*pair)) pairs.insert({pair->name(), pair->backupIntfName()});
+  }
+  return pairs;
+}
+
+// Whatever the order of its writes, the agent never lets both sides of a pair in force forward,
+// unless port mode 1 holds one of them. A start decides by the last run's pairs until its merge
+// has run, so a pair that came into force while the agent was stopped may forward on both sides,
+// as the hardware had it, until the merge enters it.
+Rules::WriteVerdict Rules::checkWrite(Topology const& topology,
+                                      Bridging::Topology::TopoPortConfig const& port) {
+  WriteVerdict verdict;
+  if (port.state() != PortState::forwarding || !topology.name().view().starts_with("Bkup")) {
+    return verdict;
+  }
+  // Without the command line's configuration no pair is in force.
+  auto const cli = host_.entity<Stp::Input::Config>("stp/input/config/cli");
+  if (!cli) return verdict;
+  cli_ = cli;
+  if (!host_.agent() || mode() != Stp::backup_ || !vlanOf(topology) ||
+      portMode(port.intfId()) == 1) {
+    return verdict;
+  }
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    Kel::String8 const& backup = pair->backupIntfName();
+    bool const isSide = primary == port.name() || backup == port.name();
+    if (!isSide || !isInForce(*pair)) continue;
+    Kel::String8 const& partner = primary == port.name() ? backup : pair->name();
+    auto const other = topology.topoPortConfig(IntfId(partner));
+    if (!other || portMode(other->intfId()) == 1) continue;
+    auto const merged = merged_->backupIntfConfig(pair->name());
+    bool const isUnmerged = isStarting_ && unmergedAtStart_.contains({pair->name(), backup}) &&
+                            !(merged && merged->backupIntfName() == backup);
+    if (isUnmerged) continue;
+    verdict.isChecked = true;
+    if (other->state() == PortState::forwarding) {
+      verdict.broken = concat(portPath(topology.name(), port.name()), " forwards beside ", partner);
+      return verdict;
+    }
+  }
+  return verdict;
+}
+
+// After every line, as within it: see `checkWrite`.
+Expectations Rules::expectSidesApart() const {
+  constexpr std::string_view rule = "no pair in force forwards on both sides after a line";
+  Expectations out;
+  for (auto const& [name, topology] : config_->topoConfig()) {
+    if (!isWatchedBackupTopology(*topology)) continue;
+    VlanId const vid = vlanOf(*topology)->vlanId();
+    for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+      if (!isInForce(*pair)) continue;
+      auto const primaryPort = topology->topoPortConfig(IntfId(primary));
+      auto const backupPort = topology->topoPortConfig(IntfId(pair->backupIntfName()));
+      if (!primaryPort || !backupPort || portMode(primaryPort->intfId()) == 1 ||
+          portMode(backupPort->intfId()) == 1) {
+        continue;
+      }
+      bool const both = primaryPort->state() == PortState::forwarding &&
+                        backupPort->state() == PortState::forwarding;
+      if (!both) {
+        out.push_back({rule, ""});
+        continue;
+      }
+      auto const& blocked = pair->backupPreferredVlans(vid) ? primaryPort : backupPort;
+      expect(out, rule, portPath(name, blocked->name()) + ".state", PortState::blocking);
+    }
+  }
+  return out;
+}
+
+// A primary whose entry comes back beside its backup's takes over only once its pair's
+// pre-emption delay has run out. Followed where nothing else decides: the pair is in force with a
+// delay, does not prefer the backup for the VLAN, and is the only one of the primary, which port
+// mode 1 does not hold; the topology and the backup's entry were there before; and the lines
+// meanwhile change VLANs, other pairs or port modes, or let time pass.
 Expectations Rules::expectWaitForDelay(std::string_view line) {
+  constexpr std::string_view rule = "a primary that comes back waits for its delay";
   Expectations out;
   Kel::Seconds const now = Kel::now();
   auto& watches = past_.waits;
   bool const keeps = std::any_of(keptWaiting.begin(), keptWaiting.end(),
                                  [&](std::string_view kind) { return line.starts_with(kind); });
+  auto const isOwn = [&](Stp::BackupIntfConfig const& pair) {
+    return line.find(concat("backupIntfConfig[", pair.name(), ']')) != std::string_view::npos;
+  };
+  auto const follows = [&](Stp::BackupIntfConfig const& pair) {
+    return keeps && !isOwn(pair) && isInForce(pair) && pairsInForceOf(pair.name()) == 1 &&
+           portMode(IntfId(pair.name())) != 1;
+  };
   for (auto watch = watches.begin(); watch != watches.end();) {
     auto const& [key, wait] = *watch;
     auto const topology = config_->topoConfig(key.first);
-    auto const pair = cli_->backupIntfConfig(key.second);
     bool const holds =
-        keeps && mode() == Stp::backup_ && topology && pair && pair == wait.pair &&
-        line.find(concat("backupIntfConfig[", key.second, ']')) == std::string_view::npos &&
-        topology->topoPortConfig(IntfId(pair->name())) == wait.primary &&
-        topology->topoPortConfig(IntfId(pair->backupIntfName())) == wait.backup &&
-        pairsInForceOf(pair->name()) == 1 && portMode(IntfId(pair->name())) != 1 && now < wait.due;
-    if (holds && wait.primary->state() == PortState::forwarding) {
-      expect(out, "a primary that comes back waits for its delay",
-             portPath(key.first, pair->name()) + ".state", PortState::blocking);
+        topology && topology == wait.topology && isWatchedBackupTopology(*topology) &&
+        cli_->backupIntfConfig(key.second) == wait.pair && follows(*wait.pair) &&
+        topology->topoPortConfig(IntfId(wait.pair->name())) == wait.primary &&
+        topology->topoPortConfig(IntfId(wait.pair->backupIntfName())) == wait.backup &&
+        now < wait.due;
+    if (holds) {
+      expect(out, rule, portPath(key.first, key.second) + ".state", PortState::blocking);
     }
     watch = holds ? std::next(watch) : watches.erase(watch);
   }
 
   decltype(past_.backupPorts) seen;
+  decltype(past_.backupTopologies) topologies;
   for (auto const& [name, topology] : config_->topoConfig()) {
-    if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
-    Vlan const vlan = vlanOf(*topology);
-    for (auto const& [intf, port] : topology->topoPortConfig()) seen.insert(port.get());
-    if (!vlan || !past_.backupTopologies.contains(topology.get())) continue;
+    if (!isWatchedBackupTopology(*topology)) continue;
+    topologies[name] = topology;
+    for (auto const& [intf, port] : topology->topoPortConfig()) seen[{name, port->name()}] = port;
+    auto const existed = past_.backupTopologies.find(name);
+    if (existed == past_.backupTopologies.end() || existed->second != topology) continue;
+    VlanId const vid = vlanOf(*topology)->vlanId();
     for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
       auto const primaryPort = topology->topoPortConfig(IntfId(primary));
       auto const backupPort = topology->topoPortConfig(IntfId(pair->backupIntfName()));
-      bool const comesBack = primaryPort && !past_.backupPorts.contains(primaryPort.get()) &&
-                             primaryPort->state() == PortState::blocking;
-      if (!comesBack || !backupPort || backupPort->state() != PortState::forwarding ||
-          !isInForce(*pair) || pair->preemptionDelay() == 0 ||
-          pair->backupPreferredVlans(vlan->vlanId()) || pairsInForceOf(primary) != 1) {
+      auto const backupBefore = past_.backupPorts.find({name, pair->backupIntfName()});
+      bool const comesBack = primaryPort && !past_.backupPorts.contains({name, primary});
+      bool const backupWasThere = backupPort && backupBefore != past_.backupPorts.end() &&
+                                  backupBefore->second == backupPort;
+      if (!comesBack || !backupWasThere || pair->preemptionDelay() == 0 ||
+          pair->backupPreferredVlans(vid) || !follows(*pair)) {
         continue;
       }
-      watches[{name, primary}] = {pair, primaryPort, backupPort,
-                                  past_.lineStart + pair->preemptionDelay() * 0.001};
+      Kel::Seconds const due = past_.lineStart + pair->preemptionDelay() * 0.001;
+      watches[{name, primary}] = {topology, pair, primaryPort, backupPort, due};
+      if (now < due) expect(out, rule, portPath(name, primary) + ".state", PortState::blocking);
     }
   }
   past_.backupPorts = std::move(seen);
-  past_.backupTopologies.clear();
-  for (auto const& [name, topology] : config_->topoConfig()) {
-    past_.backupTopologies.insert(topology.get());
-  }
+  past_.backupTopologies = std::move(topologies);
   past_.lineStart = now;
   return out;
 }
@@ -228,24 +332,20 @@ int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
 }
 
 // A port that forwards before and after a line that lets no time pass was not blocked on the way.
-// Blocking a forwarding port of a backup topology flushes it, so its counter shows that. Pairs go
-// out of force one at a time, each decided at once, so a port that forwarded only as the one chosen
-// among pairs that block each other may be blocked by the pair that is left for a moment.
+// Blocking a forwarding port of a backup topology flushes it, so its counter shows that. Not across
+// a start, which decides by the last run's pairs until its merge has run, and so may block for a
+// moment a port that a pair made while the agent was stopped lets forward.
 Expectations Rules::expectNoFlushOnTheWay(std::string_view line) {
   Expectations out;
   decltype(past_.forwarding) forwarding;
   bool const isInstant = !line.starts_with("advance");
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
-    Vlan const vlan = vlanOf(*topology);
-    auto const decisions = vlan ? backupDecisions(vlan->vlanId()) : decltype(backupDecisions({})){};
     for (auto const& [intf, port] : topology->topoPortConfig()) {
       if (port->state() != PortState::forwarding) continue;
-      auto const decision = decisions.find(port->name());
-      bool const isChosen = decision != decisions.end() && decision->second.isChosen;
-      forwarding[port.get()] = {port, port->fdbFlush(), isChosen};
+      forwarding[port.get()] = {port, port->fdbFlush()};
       auto const before = past_.forwarding.find(port.get());
-      if (isInstant && before != past_.forwarding.end() && !before->second.isChosen &&
+      if (isInstant && before != past_.forwarding.end() &&
           before->second.fdbFlush != port->fdbFlush()) {
         expect(out, "a side that goes on forwarding is not blocked on the way",
                portPath(name, port->name()) + ".fdbFlush", before->second.fdbFlush);

@@ -21,7 +21,7 @@ namespace RandomTest {
 
 struct Expectation {
   std::string_view rule;
-  std::string line;  // An `expect` line of a scenario.
+  std::string line;  // An `expect` line of a scenario; none for a check that has held already.
 };
 
 using Expectations = std::vector<Expectation>;
@@ -35,9 +35,23 @@ class Rules {
 
   explicit Rules(Host::Switch const& host);
 
+  // To be called before every line that is played.
+  void beforeLine(std::string_view line);
+
   // Some behaviour depends on the past. To be called after every line that has been played; what
   // it returns must hold after that line.
   Expectations observe(std::string_view line);
+
+  // A port entry of the topology configuration has just been made, or its state written, in the
+  // middle of a line: whether a rule holds it, and what it breaks, if anything.
+  struct WriteVerdict {
+    bool isChecked = false;
+    std::string broken;
+  };
+  WriteVerdict checkWrite(Bridging::Topology::TopoConfig const& topology,
+                          Bridging::Topology::TopoPortConfig const& port);
+  static constexpr std::string_view writeRule =
+      "no write lets both sides of a pair in force forward";
 
   Stp::Version mode() const { return cli_->forceProtocolVersion(); }
 
@@ -116,7 +130,18 @@ class Rules {
 
   Expectations expectNoFlushOnTheWay(std::string_view line);
   Expectations expectWaitForDelay(std::string_view line);
+  Expectations expectSidesApart() const;
   int pairsInForceOf(Kel::String8 const& intfName) const;
+  bool isWatchedBackupTopology(Topology const& topology) const;
+
+  using PairKey = std::pair<Kel::String8, Kel::String8>;  // Primary and backup.
+  std::set<PairKey> pairsInForce() const;
+
+  // The pairs in force after the last line that the agent ran, which a start decides by until
+  // its merge has run; and, during a start, those in force now that were not then.
+  std::set<PairKey> lastRunPairs_;
+  std::set<PairKey> unmergedAtStart_;
+  bool isStarting_ = false;
 
   // What this run of the agent has seen.
   struct Past {
@@ -126,20 +151,23 @@ class Rules {
     struct Forwarding {
       Kel::Ptr<Bridging::Topology::TopoPortConfig const> port;
       U32 fdbFlush;
-      bool isChosen;  // The one let forward among pairs that block each other.
     };
     std::map<Bridging::Topology::TopoPortConfig const*, Forwarding> forwarding;
 
-    // Primaries that came back while their backup forwarded, by topology and primary.
+    // Primaries that came back beside their backup, by topology and primary.
     struct Wait {
+      Kel::Ptr<Topology const> topology;
       Kel::Ptr<Stp::BackupIntfConfig const> pair;
       Kel::Ptr<Bridging::Topology::TopoPortConfig const> primary;
       Kel::Ptr<Bridging::Topology::TopoPortConfig const> backup;
       Kel::Seconds due;  // At the earliest.
     };
-    std::map<std::pair<Kel::Name, Kel::String8>, Wait> waits;
-    std::set<Bridging::Topology::TopoPortConfig const*> backupPorts;
-    std::set<Bridging::Topology::TopoConfig const*> backupTopologies;
+    using PortKey = std::pair<Kel::Name, Kel::String8>;  // Topology and interface.
+    std::map<PortKey, Wait> waits;
+
+    // The backup topologies after the last line, and their entries.
+    std::map<PortKey, Kel::Ptr<Bridging::Topology::TopoPortConfig const>> backupPorts;
+    std::map<Kel::Name, Kel::Ptr<Topology const>> backupTopologies;
     Kel::Seconds lineStart = 0;
 
     // The external input that the merge follows.

@@ -41,9 +41,13 @@ Violation Trial::shrink(std::vector<Change> changes, Violation violation) {
 }
 
 Trial::Trial(Coverage& coverage)
-    : coverage_(coverage), exceptionSink_([this](std::exception const& error) {
+    : coverage_(coverage),
+      exceptionSink_([this](std::exception const& error) {
         if (!rules_.mayReport(error.what())) fail("no handler fails", error.what());
-      }) {}
+      }),
+      writes_(Kel::make<WriteWatch>(
+          host_.entity<Bridging::Topology::Config>("bridging/topology/config"),
+          [this](auto const& topology, auto const& port) { checkWrite(topology, port); })) {}
 
 void Trial::play(Change const& change) {
   if (!playLines(change.lines)) return;
@@ -64,6 +68,7 @@ bool Trial::playLines(std::string const& lines) {
   for (std::string line; std::getline(in, line);) {
     std::size_t const lengthBefore = scenario_.size();
     scenario_ += line + '\n';
+    rules_.beforeLine(line);
     isAccepted = playOn(host_, line, nowhere_) == Outcome::held;
     if (!isAccepted) scenario_.resize(lengthBefore);
     check(rules_.observe(line));
@@ -75,7 +80,7 @@ void Trial::check(Expectations const& expectations) {
   std::ostringstream errors;
   for (auto const& [rule, line] : expectations) {
     ++coverage_.checked[{rules_.mode(), rule}];
-    if (playOn(host_, line, errors) == Outcome::held) continue;
+    if (line.empty() || playOn(host_, line, errors) == Outcome::held) continue;
     scenario_ += line + '\n';
     return fail(rule, errors.str().substr(0, errors.str().find('\n')));
   }
@@ -115,6 +120,13 @@ void Trial::checkRestart() {
   }
   check(expectations);
   check(rules_.atRest());
+}
+
+void Trial::checkWrite(Bridging::Topology::TopoConfig const& topology,
+                       Bridging::Topology::TopoPortConfig const& port) {
+  Rules::WriteVerdict const verdict = rules_.checkWrite(topology, port);
+  if (verdict.isChecked) ++coverage_.checked[{rules_.mode(), Rules::writeRule}];
+  if (!verdict.broken.empty()) fail(Rules::writeRule, verdict.broken);
 }
 
 void Trial::fail(std::string_view rule, std::string_view detail) {

@@ -9,6 +9,7 @@
 #include "host/Switch.h"
 #include "tests/agent/random/Changes.h"
 #include "tests/agent/random/Rules.h"
+#include "tests/agent/random/WriteWatch.h"
 
 namespace RandomTest {
 
@@ -24,7 +25,8 @@ struct Violation {
   std::string scenario;  // Replays it in velloc-host.
 };
 
-// One life of a switch: plays changes on it, and holds the agent to the rules when it is at rest.
+// One life of a switch: plays changes on it, and holds the agent to the rules after every line,
+// when it is at rest, and at every write of a port's state.
 class Trial {
  public:
   // Ends at the first violation.
@@ -41,6 +43,8 @@ class Trial {
   void check(Expectations const& expectations);
   void checkRestart();
   void fail(std::string_view rule, std::string_view detail);
+  void checkWrite(Bridging::Topology::TopoConfig const& topology,
+                  Bridging::Topology::TopoPortConfig const& port);
   std::map<std::string, std::string> topologyConfig();
   std::map<std::string, std::string> enginePortSettings();
   std::map<std::string, std::string> shown(std::string_view path);
@@ -52,6 +56,7 @@ class Trial {
   Host::Switch host_{nowhere_};
   Kel::ExceptionSink exceptionSink_;
   Rules rules_{host_};
+  Kel::Ptr<WriteWatch> writes_;
 };
 
 }  // namespace RandomTest
