@@ -40,6 +40,13 @@ PacketSocket::PacketSocket(std::string_view device, U16 receivedProtocol) : Pack
 
 PacketSocket::~PacketSocket() { close(file_); }
 
+bool PacketSocket::isBound() const {
+  sockaddr_ll address{};
+  socklen_t size = sizeof address;
+  if (getsockname(file_, reinterpret_cast<sockaddr*>(&address), &size) != 0) return true;
+  return address.sll_ifindex == deviceIndex_;
+}
+
 void PacketSocket::optionIs(int level, int option, int value) const {
   require(setsockopt(file_, level, option, &value, sizeof value) == 0);
 }

@@ -15,6 +15,9 @@ class PacketSocket {
 
   int file() const { return file_; }
   int deviceIndex() const { return deviceIndex_; }  // The device's when the socket was opened.
+  // Whether the socket is still bound to that device: the kernel unbinds the sockets of a device
+  // that is deleted, even should a new device of the name get the same index.
+  bool isBound() const;
 
  protected:
   PacketSocket(std::string_view device, U16 receivedProtocol);

@@ -44,7 +44,7 @@ Kel::Ptr<Pkt> SocketPam::rxPkt() {
 bool SocketPam::isDeviceLost() {
   if (!isDeviceGone_) {
     auto const index = static_cast<int>(if_nametoindex(std::string(name().view()).c_str()));
-    isDeviceGone_ = index != sender_.deviceIndex();
+    isDeviceGone_ = index != sender_.deviceIndex() || !sender_.isBound();
   }
   return isDeviceGone_;
 }

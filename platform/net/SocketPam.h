@@ -19,9 +19,9 @@ class SocketPam : public Pam {
   void txPkt(Pkt const& pkt) override;
   Kel::Ptr<Pkt> rxPkt() override;
 
-  // Whether the device that the socket was opened on has gone, or another device has its name now,
-  // as when it was renamed and a new one made under its name. Asks the kernel for the index of the
-  // name, once a call.
+  // Whether the device that the socket was opened on has gone, also when it was made again under
+  // its index, or another device has its name now, as when it was renamed and a new one made under
+  // its name. Asks the kernel for the index of the name and for the socket's binding, once a call.
   bool isDeviceLost();
 
   KEL_READONLY(U32, sockPrio);

@@ -1,6 +1,9 @@
 #include "platform/interface/EthDevPamManager.h"
 
 #include <gmock/gmock.h>
+#include <net/if.h>
+
+#include <string>
 
 #include "platform/kel/Log.h"
 #include "platform/net/SocketPam.h"
@@ -128,3 +131,22 @@ TEST_F(EthDevPamManagerTest, ALinkThatIsDownKeepsItsSocketAndAGoneDeviceIsWaited
 }
 
 }  // namespace
+
+// Made again under the index that it had, the device shows no change of index: the socket's own
+// binding tells that the device it was bound to has gone. The first frame then goes out already.
+TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainUnderItsIndexIsOpenedAgain) {
+  ASSERT_TRUE(NetNamespace::addVeth());
+  desired->intfIs(eth2, true);
+  auto const old = sockets->intfPam(eth2);
+  ASSERT_TRUE(old);
+  std::string const index = std::to_string(if_nametoindex("eth2"));
+  ASSERT_TRUE(
+      NetNamespace::ip("link del eth2") &&
+      NetNamespace::ip("link add name eth2 index " + index + " type veth peer name neighbour") &&
+      NetNamespace::ip("link set eth2 up") && NetNamespace::ip("link set neighbour up"));
+  ASSERT_EQ(std::to_string(if_nametoindex("eth2")), index);
+  run(EthDevPamManager::reopenDelay);
+  EXPECT_NE(sockets->intfPam(eth2), old);
+  EXPECT_TRUE(reachesTheNeighbour());
+  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+}
