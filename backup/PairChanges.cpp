@@ -1,5 +1,6 @@
 #include "backup/PairChanges.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -41,11 +42,20 @@ void holdPairDecisions(Kel::String8 const& returned) {
   if (!returned.empty()) hold.change.returned.push(returned);
 }
 
-// Decisions held while these are made are made at once: the change has ended.
+// Decisions held while these are made are made at once: the change has ended. One that fails
+// leaves the others to be made, and its failure is raised once they have been.
 void releasePairDecisions() {
   if (--held().count > 0) return;
   Held const all = std::exchange(held(), {});
-  for (PairDecision const& decision : all.decisions) decision(all.change);
+  std::exception_ptr failure;
+  for (PairDecision const& decision : all.decisions) {
+    try {
+      decision(all.change);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace Detail
