@@ -71,10 +71,15 @@ void TopologyConfigSm::handlePortConfigArrival(Quarn::IntfId intf) {
   if (admitted(intf)) doPortConfigUpdate(intf.stringValue(), false, &admission);
 }
 
+// No pair changes with the port: a partner that waits for its own delay goes on waiting, unless
+// nothing that it joins forwards without it.
 void TopologyConfigSm::handlePortConfigDeparture(Quarn::IntfId intf) {
   TRACE_ENTRY();
   if (!initialized()) return;
-  if (!topologyConfig()->topoPortConfig(intf)) handlePortConfig(intf);
+  PairChange const departure;
+  if (!topologyConfig()->topoPortConfig(intf)) {
+    doPortConfigUpdate(intf.stringValue(), false, &departure);
+  }
 }
 
 void TopologyConfigSm::doPortConfigUpdate(Kel::String8 const& name, bool shutdown) {

@@ -53,7 +53,7 @@ class TopologyConfigSm : public Kel::StateMachine {
     void onTopoPortConfig(Quarn::IntfId intf) override {
       auto const entry = notifier()->topoPortConfig(intf);
       owner().topoPortConfigWatcherIs(intf, entry);
-      if (!entry) owner().handlePortConfig(intf);
+      if (!entry) owner().handlePortConfigDeparture(intf);
     }
     void onTopoPortConfigkelImmediate() override {
       owner().topoPortConfigWatcherSync(notifier()->topoPortConfig());
