@@ -266,41 +266,51 @@ void Rules::followExternalInput() {
   }
 }
 
-// Of ports that pairs join together, none of which they let forward, one that forwards already goes
-// on forwarding, else the first by name, when a line changes one pair or reference. Followed while
-// the agent is ready, where no side waits for a delay or is held by port mode 1.
+// Of ports that pairs join together, none of which they let forward, one that forwarded before the
+// line goes on forwarding, else the first by name, whatever the line changed: pairs that change
+// together are decided once. An interface that has just come back forwarded as a side of no pair,
+// and counts only where no other port forwarded. Followed while the agent is ready, in groups where
+// no side is held by port mode 1 or may still wait for the delay that it got when its entry came,
+// and where at most one entry came with the line: entries come one at a time, each decided as it
+// comes, in an order that the line does not show.
 Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
   Expectations out;
-  constexpr std::array<std::string_view, 5> pairLines{
-      "add stp/input/config/cli.backupIntfConfig", "set stp/input/config/cli.backupIntfConfig",
-      "del stp/input/config/cli.backupIntfConfig",
-      "set stp/input/config/cli.backupToBackupIntfConfig",
-      "del stp/input/config/cli.backupToBackupIntfConfig"};
-  bool const isPairLine =
-      std::any_of(pairLines.begin(), pairLines.end(),
-                  [&](std::string_view kind) { return line.starts_with(kind); });
-  decltype(past_.cycleForwarding) forwarding;
+  Kel::Seconds const now = Kel::now();
+  std::set<Kel::String8> present;
+  for (auto const& [intf, config] : interfaces_->intfConfig()) present.insert(intf.stringValue());
+  auto const hasReturned = [&](Kel::String8 const& side) {
+    return present.contains(side) && !past_.interfaces.contains(side);
+  };
+  // Several port modes in one line are merged one after the other, and each decides at once.
+  bool const isSeveral = line.starts_with("for ") && line.find("stp/portMode") != line.npos;
+  decltype(past_.cyclePorts) ports;
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (mode() != Stp::backup_ || !name.view().starts_with("Bkup")) continue;
+    auto const before = past_.cyclePorts.find(name);
+    auto const beforeOf = [&](Kel::String8 const& side) -> Past::CyclePort const* {
+      if (before == past_.cyclePorts.end()) return nullptr;
+      auto const port = before->second.find(side);
+      return port != before->second.end() ? &port->second : nullptr;
+    };
     for (auto const& [intf, port] : topology->topoPortConfig()) {
-      if (port->state() == PortState::forwarding) forwarding[name].insert(port->name());
+      Past::CyclePort const* const was = beforeOf(port->name());
+      bool const isSame = was && was->entry == port;
+      ports[name][port->name()] = {port, port->state() == PortState::forwarding,
+                                   isSame ? was->waitsUntil : now + longestDelayOf(port->name())};
     }
     Vlan const vlan = vlanOf(*topology);
-    auto const before = past_.cycleForwarding.find(name);
-    if (!isPairLine || !apply() || !vlan || before == past_.cycleForwarding.end()) continue;
+    if (isSeveral || !apply() || !vlan || before == past_.cyclePorts.end()) continue;
 
     auto const decisions = backupDecisions(vlan->vlanId());
     std::set<Kel::String8> seen;
     for (auto const& [first, decision] : decisions) {
       if (!decision.isChosen || seen.contains(first)) continue;
       std::set<Kel::String8> group{first};
-      bool isFollowed = true;
       for (std::size_t size = 0; size != group.size();) {
         size = group.size();
         for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
           Kel::String8 const& backup = pair->backupIntfName();
           if (!isInForce(*pair) || !(group.contains(primary) || group.contains(backup))) continue;
-          isFollowed = isFollowed && pair->preemptionDelay() == 0;
           for (Kel::String8 const& side : {primary, backup}) {
             if (decisions.contains(side)) group.insert(side);
           }
@@ -308,17 +318,45 @@ Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
       }
       seen.insert(group.begin(), group.end());
       auto const isHeld = [&](Kel::String8 const& side) { return portMode(IntfId(side)) == 1; };
-      if (!isFollowed || std::any_of(group.begin(), group.end(), isHeld)) continue;
-      auto const forwarded = std::find_if(group.begin(), group.end(), [&](auto const& side) {
-        return before->second.contains(side);
+      auto const mayWait = [&](Kel::String8 const& side) {
+        return now < ports[name].at(side).waitsUntil;
+      };
+      auto const hasArrived = [&](Kel::String8 const& side) {
+        Past::CyclePort const* const was = beforeOf(side);
+        return !was || was->entry != ports[name].at(side).entry;
+      };
+      if (std::count_if(group.begin(), group.end(), hasArrived) > 1 ||
+          std::any_of(group.begin(), group.end(), isHeld) ||
+          std::any_of(group.begin(), group.end(), mayWait)) {
+        continue;
+      }
+      auto const forwarded = [&](Kel::String8 const& side) {
+        Past::CyclePort const* const was = beforeOf(side);
+        return was && was->forwards;
+      };
+      auto kept = std::find_if(group.begin(), group.end(), [&](Kel::String8 const& side) {
+        return forwarded(side) && !hasReturned(side);
       });
-      Kel::String8 const& kept = forwarded != group.end() ? *forwarded : *group.begin();
-      expect(out, "a cycle keeps the port that forwards", portPath(name, kept) + ".state",
+      if (kept == group.end()) kept = std::find_if(group.begin(), group.end(), forwarded);
+      if (kept == group.end()) kept = group.begin();
+      expect(out, "a cycle keeps the port that forwards", portPath(name, *kept) + ".state",
              PortState::forwarding);
     }
   }
-  past_.cycleForwarding = std::move(forwarding);
+  past_.cyclePorts = std::move(ports);
+  past_.interfaces = std::move(present);
   return out;
+}
+
+// The longest pre-emption delay of the pairs in force of which the interface is a side: what a
+// port entry that comes may wait for, whatever its pairs do meanwhile.
+Kel::Seconds Rules::longestDelayOf(Kel::String8 const& intfName) const {
+  U32 delay = 0;
+  for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+    bool const isSide = primary == intfName || pair->backupIntfName() == intfName;
+    if (isSide && isInForce(*pair)) delay = std::max<U32>(delay, pair->preemptionDelay());
+  }
+  return delay * 0.001;
 }
 
 // How many pairs in force the interface is a side of.

@@ -89,6 +89,7 @@ class Rules {
   void expectPortSettings(Expectations& out) const;
   void followExternalInput();
   Expectations expectCycleKeepsItsPort(std::string_view line);
+  Kel::Seconds longestDelayOf(Kel::String8 const& intfName) const;
   void expectNumbers(Expectations& out) const;
   void expectMembership(Expectations& out) const;
   void expectTopologies(Expectations& out) const;
@@ -173,8 +174,14 @@ class Rules {
     // The external input that the merge follows.
     Kel::Ptr<Stp::Input::ExternalConfig const> externalInput;
 
-    // The forwarding ports of each backup topology after the last line.
-    std::map<Kel::Name, std::set<Kel::String8>> cycleForwarding;
+    // The port entries of each backup topology after the last line.
+    struct CyclePort {
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> entry;
+      bool forwards;
+      Kel::Seconds waitsUntil;  // At the latest, for a delay that it got when it came.
+    };
+    std::map<Kel::Name, std::map<Kel::String8, CyclePort>> cyclePorts;
+    std::set<Kel::String8> interfaces;  // In "interface/config/all" after the last line.
   };
   Past past_;
 };
