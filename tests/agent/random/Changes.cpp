@@ -395,6 +395,20 @@ constexpr ChangeKind changeKinds[] = {
         "set rusk/hardware/status.reason 1\n"
         "start\npeer forwarding on\npeer engine on\nadvance 1",
      ChangeKind::Then::checkAndRestart},
+
+    // Three interfaces that back each other up in a ring, in backup mode. One leaves, so that the
+    // pair left lets an interface later by name forward alone, and comes back into the ring.
+    {5, "set $cli.forceProtocolVersion backup\n"
+        "del $cli.backupIntfConfig[eth2]\n"
+        "del $cli.backupIntfConfig[eth3]\n"
+        "del $cli.backupIntfConfig[eth4]\n"
+        "add $cli.backupIntfConfig[eth2] backupIntfName=eth3\n"
+        "add $cli.backupIntfConfig[eth3] backupIntfName=eth4\n"
+        "add $cli.backupIntfConfig[eth4] backupIntfName=eth2\n"
+        "advance 0.1\n"
+        "del interface/config/all.intfConfig[$backup]\n"
+        "advance {0|0.1}\n"
+        "add interface/config/all.intfConfig[$backup]"},
 };
 
 constexpr ChangeKind setUpKinds[] = {
