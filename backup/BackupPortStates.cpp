@@ -269,15 +269,17 @@ void JoinedPorts::forEachPartner(Port const& port, Visit const& visit) {
 
 // Forwarding already first, then by name.
 bool JoinedPorts::isBefore(Port const& port, Port const& other) {
-  bool const forwards = forwardsAlready(port);
-  bool const otherForwards = forwardsAlready(other);
-  if (forwards != otherForwards) return forwards;
+  int const rank = forwardingRank(port);
+  int const otherRank = forwardingRank(other);
+  if (rank != otherRank) return rank > otherRank;
   return port.entry->name() < other.entry->name();
 }
 
-// An interface that comes back takes over from none of the ports that went on forwarding.
-bool JoinedPorts::forwardsAlready(Port const& port) {
-  return port.entry->state() == PortState::forwarding && !port.hasReturned;
+// An interface that comes back takes over from none of the ports that went on forwarding, and goes
+// on forwarding where none did.
+int JoinedPorts::forwardingRank(Port const& port) {
+  if (port.entry->state() != PortState::forwarding) return 0;
+  return port.hasReturned ? 1 : 2;
 }
 
 template <class Self>

@@ -116,7 +116,7 @@ class JoinedPorts {
   template <class Visit>
   void forEachPartner(Port const& port, Visit const& visit);
   static bool isBefore(Port const& port, Port const& other);
-  static bool forwardsAlready(Port const& port);
+  static int forwardingRank(Port const& port);
 
   Bridging::Topology::TopoConfig const& topology_;
   Bridging::VlanId vid_;

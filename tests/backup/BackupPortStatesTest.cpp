@@ -88,6 +88,8 @@ TEST(BackupPortStatesTest, PortsThatPairsJoinAreDecidedTogether) {
   struct {
     std::vector<std::string_view> pairs;
     std::string_view present, outcome;
+    std::string_view forwarding = "";  // Of the present ports, those that forward before.
+    std::string_view returned = "";    // An interface that has just come back.
   } const cases[] = {
       {{"eth1>eth2", "eth2>eth3"}, "123", "FBB primary"},
       {{"eth2>eth3", "eth1>eth2"}, "123", "FBB neither"},
@@ -98,10 +100,13 @@ TEST(BackupPortStatesTest, PortsThatPairsJoinAreDecidedTogether) {
       {{"eth1>eth2!", "eth2>eth3", "eth3>eth1"}, "123", "BFB backup"},
       {{"eth2>eth1", "eth1>eth2"}, "12", "FB- backup"},
       {{"eth1>eth1", "eth2>eth3"}, "1", "F-- neither"},
+      {{"eth2>eth1", "eth1>eth2"}, "12", "FB- backup", "12"},
+      {{"eth2>eth1", "eth1>eth2"}, "12", "BF- primary", "12", "eth1"},
+      {{"eth2>eth1", "eth1>eth2"}, "12", "BF- primary", "2", "eth2"},
   };
   Bridging::VlanId const vid(10);
   for (auto const& test : cases) {
-    SCOPED_TRACE(test.outcome);
+    SCOPED_TRACE(Kel::concat(test.outcome, " from ", test.forwarding, " with ", test.returned));
     auto const config = Config::ConfigIs("config");
     auto const status = Status::StatusIs("status");
     for (std::string_view const pair : test.pairs) {
@@ -113,10 +118,15 @@ TEST(BackupPortStatesTest, PortsThatPairsJoinAreDecidedTogether) {
     }
     auto const topology = Kel::make<Bridging::Topology::TopoConfig>("Bkup10", 0, blocking);
     for (char const number : test.present) {
-      topology->topoPortConfigIs(Quarn::IntfId(Kel::concat("eth", number)), 0, blocking);
+      bool const forwards = test.forwarding.find(number) != std::string_view::npos;
+      topology->topoPortConfigIs(Quarn::IntfId(Kel::concat("eth", number)), 0,
+                                 forwards ? forwarding : blocking);
     }
     std::string const first(test.pairs.front().substr(0, 4));
-    decideBackupPorts(*config, status.get(), *topology, vid, first, nullptr, "test", nullptr);
+    PairChange change;
+    if (!test.returned.empty()) change.returned.push(Kel::String8(test.returned));
+    decideBackupPorts(*config, status.get(), *topology, vid, first, nullptr, "test", nullptr,
+                      &change);
 
     std::string outcome;
     for (char const* name : {"eth1", "eth2", "eth3"}) {
