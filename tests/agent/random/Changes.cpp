@@ -409,6 +409,33 @@ constexpr ChangeKind changeKinds[] = {
         "del interface/config/all.intfConfig[$backup]\n"
         "advance {0|0.1}\n"
         "add interface/config/all.intfConfig[$backup]"},
+    // eth1 is a side of two pairs in backup mode: backed up with a delay, and the backup of eth4,
+    // whose pair prefers it in VLAN 10 and may have a longer delay. While eth1 waits beside its
+    // forwarding backup, eth4 leaves, and then another port, which may be the last beside eth1.
+    {6, "set $cli.forceProtocolVersion backup\n"
+        "del $cli.backupIntfConfig[eth4]\n"
+        "add $cli.backupIntfConfig[eth4] backupIntfName=eth1\n"
+        "set $cli.backupIntfConfig[eth4].backupPreferredVlans[10] true\n"
+        "set $cli.backupIntfConfig[eth4].preemptionDelay {0|400}\n"
+        "del $cli.backupIntfConfig[eth1]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "peer forwarding on\n"
+        "add bridging/config.vlanConfig[10]\n"
+        "set bridging/config.vlanConfig[10].adminState active\n"
+        "for P in 1..4: set bridging/config.switchIntfConfig[eth$P].switchportModeAndNativeVlan trunk,1\n"
+        "for P in 1..4: set bridging/config.vlanConfig[10].intf[eth$P] true\n"
+        "advance 0.5\n"
+        "advance 0.5\n"
+        "del bridging/config.vlanConfig[10].intf[eth1]\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[10].intf[eth1] true\n"
+        "advance 0.1\n"
+        "del bridging/config.vlanConfig[10].intf[eth4]\n"
+        "advance 0.05\n"
+        "del bridging/config.vlanConfig[10].intf[{$backup|eth2|eth3}]\n"
+        "advance 0.05\n"
+        "advance 0.15"},
 };
 
 constexpr ChangeKind setUpKinds[] = {

@@ -188,11 +188,18 @@ Expectations Rules::expectSidesApart() const {
   return out;
 }
 
-// A primary whose entry comes back beside its backup's takes over only once its pair's
-// pre-emption delay has run out. Followed where nothing else decides: the pair is in force with a
-// delay, does not prefer the backup for the VLAN, and is the only one of the primary, which port
-// mode 1 does not hold; the topology and the backup's entry were there before; and the lines
-// meanwhile change VLANs, other pairs or port modes, or let time pass.
+// A port whose entry comes back beside a partner, where each of its pairs lets it forward, is held
+// back for the longest delay among its pairs whose primary is not in its decided state: a pair of
+// which it is the primary, as its entry comes blocking, and one whose primary forwarded as the port
+// came. Meanwhile the decisions of other ports leave it out while a partner is there, and let it in
+// at once when none is. Followed where nothing else decides:
+// - the port is the only one to come into a topology that was there before, and port mode 1 does
+//   not hold it; a primary that it backs up counts only where no other port of the topology went
+//   on the line or may have waited for a delay, so that it forwarded as before the line;
+// - no partner may wait for a delay of its own: each came in longer ago than the longest delay of
+//   its pairs then, and none comes meanwhile;
+// - the lines meanwhile change VLANs, pairs other than its own, or port modes, or let time pass,
+//   and its pairs stay in force.
 Expectations Rules::expectWaitForDelay(std::string_view line) {
   constexpr std::string_view rule = "a primary that comes back waits for its delay";
   Expectations out;
@@ -200,24 +207,35 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   auto& watches = past_.waits;
   bool const keeps = std::any_of(keptWaiting.begin(), keptWaiting.end(),
                                  [&](std::string_view kind) { return line.starts_with(kind); });
-  auto const isOwn = [&](Stp::BackupIntfConfig const& pair) {
-    return line.find(concat("backupIntfConfig[", pair.name(), ']')) != std::string_view::npos;
+  auto const namesOne = [&](std::set<Stp::BackupIntfConfig const*> const& pairs) {
+    return std::any_of(pairs.begin(), pairs.end(), [&](Stp::BackupIntfConfig const* pair) {
+      return line.find(concat("backupIntfConfig[", pair->name(), ']')) != std::string_view::npos;
+    });
   };
-  auto const follows = [&](Stp::BackupIntfConfig const& pair) {
-    return keeps && !isOwn(pair) && isInForce(pair) && pairsInForceOf(pair.name()) == 1 &&
-           portMode(IntfId(pair.name())) != 1;
+  auto const partnerOf = [](Stp::BackupIntfConfig const& pair, Kel::String8 const& side) {
+    return pair.name() == side ? pair.backupIntfName() : pair.name();
   };
   for (auto watch = watches.begin(); watch != watches.end();) {
     auto const& [key, wait] = *watch;
     auto const topology = config_->topoConfig(key.first);
-    bool const holds =
-        topology && topology == wait.topology && isWatchedBackupTopology(*topology) &&
-        cli_->backupIntfConfig(key.second) == wait.pair && follows(*wait.pair) &&
-        topology->topoPortConfig(IntfId(wait.pair->name())) == wait.primary &&
-        topology->topoPortConfig(IntfId(wait.pair->backupIntfName())) == wait.backup &&
-        now < wait.due;
+    bool holds = keeps && topology && topology == wait.topology &&
+                 isWatchedBackupTopology(*topology) && pairsInForceOf(key.second) == wait.pairs &&
+                 !namesOne(wait.pairs) && portMode(IntfId(key.second)) != 1 &&
+                 topology->topoPortConfig(IntfId(key.second)) == wait.port && now < wait.due;
+    bool isBeside = false;
+    for (auto const& [partner, entry] : wait.partners) {
+      auto const there = holds ? topology->topoPortConfig(IntfId(partner)) : nullptr;
+      holds = holds && (!there || there == entry);
+      isBeside = isBeside || there;
+    }
+    // Only while the pairs are still those of the start, whose entries then live on.
+    for (auto pair = wait.pairs.begin(); holds && pair != wait.pairs.end(); ++pair) {
+      Kel::String8 const partner = partnerOf(**pair, key.second);
+      holds = wait.partners.contains(partner) || !topology->topoPortConfig(IntfId(partner));
+    }
     if (holds) {
-      expect(out, rule, portPath(key.first, key.second) + ".state", PortState::blocking);
+      expect(out, rule, portPath(key.first, key.second) + ".state",
+             isBeside ? PortState::blocking : PortState::forwarding);
     }
     watch = holds ? std::next(watch) : watches.erase(watch);
   }
@@ -227,25 +245,52 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   for (auto const& [name, topology] : config_->topoConfig()) {
     if (!isWatchedBackupTopology(*topology)) continue;
     topologies[name] = topology;
-    for (auto const& [intf, port] : topology->topoPortConfig()) seen[{name, port->name()}] = port;
-    auto const existed = past_.backupTopologies.find(name);
-    if (existed == past_.backupTopologies.end() || existed->second != topology) continue;
-    VlanId const vid = vlanOf(*topology)->vlanId();
-    for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
-      auto const primaryPort = topology->topoPortConfig(IntfId(primary));
-      auto const backupPort = topology->topoPortConfig(IntfId(pair->backupIntfName()));
-      auto const backupBefore = past_.backupPorts.find({name, pair->backupIntfName()});
-      bool const comesBack = primaryPort && !past_.backupPorts.contains({name, primary});
-      bool const backupWasThere = backupPort && backupBefore != past_.backupPorts.end() &&
-                                  backupBefore->second == backupPort;
-      if (!comesBack || !backupWasThere || pair->preemptionDelay() == 0 ||
-          pair->backupPreferredVlans(vid) || !follows(*pair)) {
-        continue;
-      }
-      Kel::Seconds const due = past_.lineStart + pair->preemptionDelay() * 0.001;
-      watches[{name, primary}] = {topology, pair, primaryPort, backupPort, due};
-      if (now < due) expect(out, rule, portPath(name, primary) + ".state", PortState::blocking);
+    std::vector<Kel::String8> arrived;
+    bool isCalm = true;  // No port came out of the topology, and none may wait for a delay.
+    for (auto const& [key, before] : past_.backupPorts) {
+      if (key.first != name) continue;
+      isCalm = isCalm && before.mayWaitUntil < past_.lineStart &&
+               topology->topoPortConfig(IntfId(key.second)) == before.entry;
     }
+    for (auto const& [intf, port] : topology->topoPortConfig()) {
+      auto const before = past_.backupPorts.find({name, port->name()});
+      bool const wasThere = before != past_.backupPorts.end() && before->second.entry == port;
+      if (!wasThere) arrived.push_back(port->name());
+      Kel::Seconds const mayWaitUntil =
+          wasThere ? before->second.mayWaitUntil : now + longestDelayOf(port->name());
+      seen[{name, port->name()}] = {port, port->state() == PortState::forwarding, mayWaitUntil};
+    }
+    auto const existed = past_.backupTopologies.find(name);
+    if (existed == past_.backupTopologies.end() || existed->second != topology ||
+        arrived.size() != 1 || !keeps) {
+      continue;
+    }
+    Kel::String8 const& returned = arrived.front();
+    VlanId const vid = vlanOf(*topology)->vlanId();
+    auto const pairs = pairsInForceOf(returned);
+    if (namesOne(pairs) || portMode(IntfId(returned)) == 1) continue;
+    Past::Wait wait{topology, pairs, topology->topoPortConfig(IntfId(returned)), {}, 0};
+    bool isFollowed = true;
+    U32 delay = 0;
+    for (Stp::BackupIntfConfig const* pair : pairs) {
+      Kel::String8 const partner = partnerOf(*pair, returned);
+      auto const entry = topology->topoPortConfig(IntfId(partner));
+      if (!entry) continue;
+      wait.partners[partner] = entry;
+      auto const before = past_.backupPorts.find({name, partner});
+      bool const isPrimary = pair->name() == returned;
+      bool const letsIt = pair->backupPreferredVlans(vid) != isPrimary;
+      isFollowed = isFollowed && letsIt && before->second.mayWaitUntil < past_.lineStart;
+      // Its pairs let it forward and block the partners, so a primary that the port backs up
+      // differs from its decided state where it forwarded when the port came: as before the line,
+      // where nothing else in the topology changed on it.
+      bool const primaryDiffers = isPrimary || (isCalm && before->second.forwards);
+      if (primaryDiffers) delay = std::max<U32>(delay, pair->preemptionDelay());
+    }
+    if (!isFollowed || delay == 0) continue;
+    wait.due = past_.lineStart + delay * 0.001;
+    if (now < wait.due) expect(out, rule, portPath(name, returned) + ".state", PortState::blocking);
+    watches[{name, returned}] = std::move(wait);
   }
   past_.backupPorts = std::move(seen);
   past_.backupTopologies = std::move(topologies);
@@ -359,14 +404,14 @@ Kel::Seconds Rules::longestDelayOf(Kel::String8 const& intfName) const {
   return delay * 0.001;
 }
 
-// How many pairs in force the interface is a side of.
-int Rules::pairsInForceOf(Kel::String8 const& intfName) const {
-  int count = 0;
+// The pairs in force that the interface is a side of.
+std::set<Stp::BackupIntfConfig const*> Rules::pairsInForceOf(Kel::String8 const& intfName) const {
+  std::set<Stp::BackupIntfConfig const*> pairs;
   for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
     bool const isSide = primary == intfName || pair->backupIntfName() == intfName;
-    count += isSide && isInForce(*pair) ? 1 : 0;
+    if (isSide && isInForce(*pair)) pairs.insert(pair.get());
   }
-  return count;
+  return pairs;
 }
 
 // A port that forwards before and after a line that lets no time pass was not blocked on the way.

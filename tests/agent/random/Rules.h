@@ -132,7 +132,7 @@ class Rules {
   Expectations expectNoFlushOnTheWay(std::string_view line);
   Expectations expectWaitForDelay(std::string_view line);
   Expectations expectSidesApart() const;
-  int pairsInForceOf(Kel::String8 const& intfName) const;
+  std::set<Stp::BackupIntfConfig const*> pairsInForceOf(Kel::String8 const& intfName) const;
   bool isWatchedBackupTopology(Topology const& topology) const;
 
   using PairKey = std::pair<Kel::String8, Kel::String8>;  // Primary and backup.
@@ -155,19 +155,26 @@ class Rules {
     };
     std::map<Bridging::Topology::TopoPortConfig const*, Forwarding> forwarding;
 
-    // Primaries that came back beside their backup, by topology and primary.
+    // Ports that came back beside a partner and wait for a delay, by topology and interface: their
+    // pairs, and the partners' entries that were there when they came.
     struct Wait {
       Kel::Ptr<Topology const> topology;
-      Kel::Ptr<Stp::BackupIntfConfig const> pair;
-      Kel::Ptr<Bridging::Topology::TopoPortConfig const> primary;
-      Kel::Ptr<Bridging::Topology::TopoPortConfig const> backup;
+      std::set<Stp::BackupIntfConfig const*> pairs;
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> port;
+      std::map<Kel::String8, Kel::Ptr<Bridging::Topology::TopoPortConfig const>> partners;
       Kel::Seconds due;  // At the earliest.
     };
     using PortKey = std::pair<Kel::Name, Kel::String8>;  // Topology and interface.
     std::map<PortKey, Wait> waits;
 
-    // The backup topologies after the last line, and their entries.
-    std::map<PortKey, Kel::Ptr<Bridging::Topology::TopoPortConfig const>> backupPorts;
+    // The backup topologies after the last line, and their entries: whether each forwarded, and
+    // until when it may have waited for a delay of its own, at the latest.
+    struct BackupPort {
+      Kel::Ptr<Bridging::Topology::TopoPortConfig const> entry;
+      bool forwards;
+      Kel::Seconds mayWaitUntil;
+    };
+    std::map<PortKey, BackupPort> backupPorts;
     std::map<Kel::Name, Kel::Ptr<Topology const>> backupTopologies;
     Kel::Seconds lineStart = 0;
 
