@@ -55,6 +55,7 @@ void expectThorough(Coverage const& coverage) {
   expectChecked(Stp::rstp_, "a port of the command line has its settings");
   expectChecked(Stp::rstp_, "a port of the external input alone has its settings");
   expectChecked(Stp::backup_, "a hitless start completes its update stage");
+  expectChecked(Stp::mstp_, "a hitless start completes its update stage");
   expectChecked(Stp::backup_, "a primary that comes back waits for its delay");
   expectChecked(Stp::backup_, "no pair in force forwards on both sides after a line");
   expectChecked(Stp::backup_, Rules::writeRule);

@@ -193,9 +193,10 @@ Expectations Rules::expectSidesApart() const {
 // which it is the primary, as its entry comes blocking, and one whose primary forwarded as the port
 // came. Meanwhile the decisions of other ports leave it out while a partner is there, and let it in
 // at once when none is. Followed where nothing else decides:
-// - the port is the only one to come into a topology that was there before, and port mode 1 does
-//   not hold it; a primary that it backs up counts only where no other port of the topology went
-//   on the line or may have waited for a delay, so that it forwarded as before the line;
+// - the port is the only one to come into a topology that was there before, none of its partners
+//   went with it, and port mode 1 does not hold it; a primary that it backs up counts only where no
+//   other port of the topology went on the line or may have waited for a delay, so that it
+//   forwarded as before the line;
 // - no partner may wait for a delay of its own: each came in longer ago than the longest delay of
 //   its pairs then, and none comes meanwhile;
 // - the lines meanwhile change VLANs, pairs other than its own, or port modes, or let time pass,
@@ -275,9 +276,12 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
     for (Stp::BackupIntfConfig const* pair : pairs) {
       Kel::String8 const partner = partnerOf(*pair, returned);
       auto const entry = topology->topoPortConfig(IntfId(partner));
-      if (!entry) continue;
-      wait.partners[partner] = entry;
       auto const before = past_.backupPorts.find({name, partner});
+      // A partner that went with the line may have gone before the port came or after it.
+      bool const hasLeft = before != past_.backupPorts.end() && before->second.entry != entry;
+      isFollowed = isFollowed && !hasLeft;
+      if (!entry || hasLeft) continue;
+      wait.partners[partner] = entry;
       bool const isPrimary = pair->name() == returned;
       bool const letsIt = pair->backupPreferredVlans(vid) != isPrimary;
       isFollowed = isFollowed && letsIt && before->second.mayWaitUntil < past_.lineStart;
@@ -370,7 +374,20 @@ Expectations Rules::expectCycleKeepsItsPort(std::string_view line) {
         Past::CyclePort const* const was = beforeOf(side);
         return !was || was->entry != ports[name].at(side).entry;
       };
-      if (std::count_if(group.begin(), group.end(), hasArrived) > 1 ||
+      // An entry that leaves beside one that comes is decided in the forwarding plane's order.
+      std::set<Kel::String8> left;
+      for (auto const& [primary, pair] : cli_->backupIntfConfig()) {
+        Kel::String8 const& backup = pair->backupIntfName();
+        if (!isInForce(*pair)) continue;
+        for (auto const& [side, partner] :
+             {std::pair(primary, backup), std::pair(backup, primary)}) {
+          if (group.contains(side) && beforeOf(partner) && !ports[name].contains(partner)) {
+            left.insert(partner);
+          }
+        }
+      }
+      auto const arrived = std::count_if(group.begin(), group.end(), hasArrived);
+      if (arrived + static_cast<S64>(left.size()) > 1 ||
           std::any_of(group.begin(), group.end(), isHeld) ||
           std::any_of(group.begin(), group.end(), mayWait)) {
         continue;
@@ -829,19 +846,33 @@ bool Rules::mayReport(std::string_view error) const {
   return false;
 }
 
-// In backup mode every port of a backup topology is decided by the pairs, or forwards, and in
-// rapidPvstp every port of a VLAN's tree by the engine, or it takes no part; so the update stage
-// waits for nothing once both peers report. Other topologies, such as one that an earlier run left
-// with a name of no VLAN, may hold entries that nobody decides, and so may a tree whose port the
-// engine reports in a state of no meaning, or differently in the instances that report the tree.
+// In backup mode every port of a backup topology is decided by the pairs, or forwards, and in the
+// other modes every port of the mode's trees by the engine, or it takes no part; so the update
+// stage waits for nothing once both peers report. Other topologies, such as one that an earlier run
+// left with a name of no VLAN, may hold entries that nobody decides, and so may a tree whose port
+// the engine reports in a state of no meaning, or differently in the instances that report the
+// tree.
 Expectations Rules::afterHitlessStart() const {
   auto const rusk = host_.entity<Rusk::RuskStatus>("rusk/hardware/status");
   bool const isHitless =
       rusk && rusk->restarted() && rusk->reason() == Rusk::RuskStatus::hitlessReload;
-  if (!isHitless || (mode() != Stp::backup_ && mode() != Stp::rapidPvstp_)) return {};
+  if (!isHitless || std::count(modes.begin(), modes.end(), mode()) == 0) return {};
+  bool const isPerVlan = mode() == Stp::backup_ || mode() == Stp::rapidPvstp_;
   std::string_view const prefix = mode() == Stp::backup_ ? "Bkup" : "Vl";
   auto const isDecided = [&](Kel::Name const& name) {
     if (name == "NoStp") return true;
+    if (!isPerVlan) {
+      std::string_view const view = name.view();
+      if (name == "Cist") return true;
+      if (!view.starts_with("Msti")) return false;
+      std::string_view const number = view.substr(4);
+      auto const isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+      if (number.empty() || number.size() > 4 || number.front() == '0' ||
+          !std::all_of(number.begin(), number.end(), isDigit)) {
+        return false;
+      }
+      return std::stoi(std::string(number)) <= 4094;
+    }
     for (auto const& [vid, vlan] : bridging_->vlanConfig()) {
       if (name.view() == concat(prefix, vid)) return true;
     }
@@ -853,7 +884,7 @@ Expectations Rules::afterHitlessStart() const {
   for (auto const& [name, report] : reported_->topoStatus()) {
     if (!isDecided(name)) return {};
     auto const topology = config_->topoConfig(name);
-    if (mode() != Stp::rapidPvstp_ || !topology) continue;
+    if (mode() == Stp::backup_ || !topology) continue;
     for (auto const& [intf, port] : report->topoPortStatus()) {
       auto const statuses = decidingStatuses(*topology, intf);
       auto const isUndecided = [&](Kel::Ptr<Stp::MstiPortStatus const> const& status) {
