@@ -297,8 +297,16 @@ constexpr ChangeKind changeKinds[] = {
         "set bridging/topology/status.hardwareConfigured true"},
     // A start 50 ms after the mode became backup, and a primary that leaves and comes back within
     // the delay that the start gave its pair's ports.
-    {4, "set $cli.forceProtocolVersion {rstp|rapidPvstp|none}\n"
+    {4, "del $cli.backupIntfConfig[eth2]\n"
+        "del $cli.backupIntfConfig[eth3]\n"
+        "del $cli.backupIntfConfig[eth4]\n"
+        "del $cli.backupIntfConfig[eth1]\n"
+        "add $cli.backupIntfConfig[eth1] backupIntfName=$backup\n"
+        "set $cli.forceProtocolVersion {rstp|rapidPvstp|none}\n"
         "set $cli.backupIntfConfig[eth1].preemptionDelay 300\n"
+        "add bridging/config.vlanConfig[10]\n"
+        "set bridging/config.vlanConfig[10].adminState active\n"
+        "for P in 1..4: set bridging/config.vlanConfig[10].intf[eth$P] true\n"
         "advance 0.1\n"
         "set $cli.forceProtocolVersion backup\n"
         "advance 0.05\n"
@@ -347,7 +355,8 @@ constexpr ChangeKind changeKinds[] = {
     // Private VLANs at the limit in rapidPvstp. A secondary with a port in switchport mode 3 names a
     // suspended primary that finds no room, and room comes free, during a start or not, by every
     // road; or another secondary, on which spanning tree is disabled, names the primary too.
-    {10, "add bridging/config.vlanConfig[30]\n"
+    {10, "set $cli.forceProtocolVersion rapidPvstp\n"
+         "add bridging/config.vlanConfig[30]\n"
         "set bridging/config.vlanConfig[30].intf[$port] true\n"
         "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
         "for V in 2..3: set bridging/config.vlanConfig[$V0].adminState active\n"
