@@ -376,6 +376,28 @@ constexpr ChangeKind changeKinds[] = {
         "advance 0.1\n"
         "set $cli.disabledVlan[20] true\n"
         "set bridging/config.vlanConfig[20].primaryVlan 10"},
+    // At a limit of three (NoStp, Vl1, Vl20), VLAN 1 names the suspended VLAN 10, which finds no
+    // room; then VLAN 20 leaves spanning tree and names 10 too, which frees the room for 1's sake.
+    {8, "set $cli.forceProtocolVersion rapidPvstp\n"
+        "del bridging/config.vlanConfig[30]\n"
+        "add bridging/config.vlanConfig[1]\n"
+        "add bridging/config.vlanConfig[10]\n"
+        "add bridging/config.vlanConfig[20]\n"
+        "del $cli.disabledVlan[20]\n"
+        "set bridging/config.vlanConfig[1].primaryVlan 0\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 0\n"
+        "set bridging/config.vlanConfig[1].adminState active\n"
+        "set bridging/config.vlanConfig[20].adminState active\n"
+        "set bridging/config.vlanConfig[10].adminState suspended\n"
+        "set bridging/config.vlanConfig[1].intf[$port] true\n"
+        "set bridging/config.switchIntfConfig[$port].switchportModeAndNativeVlan 3,1\n"
+        "set bridging/topology/status.maximumTopologiesSupported 3\n"
+        "advance 0.1\n"
+        "set bridging/config.vlanConfig[1].primaryVlan 10\n"
+        "advance 0.1\n"
+        "set $cli.disabledVlan[20] true\n"
+        "set bridging/config.vlanConfig[20].primaryVlan 10\n"
+        "advance 0.1"},
     // A suspended primary's tree that its last follower leaves by being suspended, or that a
     // suspended VLAN makes by naming it.
     {6, "set bridging/topology/status.maximumTopologiesSupported {3|4|0}\n"
