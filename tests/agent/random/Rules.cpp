@@ -197,8 +197,8 @@ Expectations Rules::expectSidesApart() const {
 //   went with it, and port mode 1 does not hold it; a primary that it backs up counts only where no
 //   other port of the topology went on the line or may have waited for a delay, so that it
 //   forwarded as before the line;
-// - no partner may wait for a delay of its own: each came in longer ago than the longest delay of
-//   its pairs then, and none comes meanwhile;
+// - no partner comes meanwhile; one that waits for a delay of its own decides only itself when it
+//   is let in;
 // - the lines meanwhile change VLANs, pairs other than its own, or port modes, or let time pass,
 //   and its pairs stay in force.
 Expectations Rules::expectWaitForDelay(std::string_view line) {
@@ -284,7 +284,7 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
       wait.partners[partner] = entry;
       bool const isPrimary = pair->name() == returned;
       bool const letsIt = pair->backupPreferredVlans(vid) != isPrimary;
-      isFollowed = isFollowed && letsIt && before->second.mayWaitUntil < past_.lineStart;
+      isFollowed = isFollowed && letsIt;
       // Its pairs let it forward and block the partners, so a primary that the port backs up
       // differs from its decided state where it forwarded when the port came: as before the line,
       // where nothing else in the topology changed on it.
