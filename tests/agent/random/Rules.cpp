@@ -30,17 +30,14 @@ std::string topologyPath(Kel::Name const& name) {
   return concat(configPath, ".topoConfig[", name, ']');
 }
 
-// Lines after which a primary that waits for its pre-emption delay still waits.
-constexpr std::array<std::string_view, 10> keptWaiting{"advance",
-                                                       "set bridging/config.vlanConfig",
-                                                       "del bridging/config.vlanConfig",
-                                                       "add bridging/config.vlanConfig",
-                                                       "set stp/input/config/cli.backupIntfConfig",
-                                                       "add stp/input/config/cli.backupIntfConfig",
-                                                       "del stp/input/config/cli.backupIntfConfig",
-                                                       "add stp/portMode",
-                                                       "set stp/portMode",
-                                                       "del stp/portMode"};
+// Whether a port that waits for its pre-emption delay may be let in early after the line: a new
+// bridge address cuts every delay short, and port modes set one after the other are each decided
+// at once.
+bool endsDelays(std::string_view line) {
+  bool const setsModes = line.starts_with("for ") && line.find("stp/portMode") != line.npos;
+  return setsModes || line.find("bridgeMacAddr") != line.npos ||
+         line.find(".bridgeAddr") != line.npos;
+}
 
 std::string portPath(Kel::Name const& topology, Kel::String8 const& intf) {
   return concat(topologyPath(topology), ".topoPortConfig[", intf, ']');
@@ -206,11 +203,18 @@ Expectations Rules::expectWaitForDelay(std::string_view line) {
   Expectations out;
   Kel::Seconds const now = Kel::now();
   auto& watches = past_.waits;
-  bool const keeps = std::any_of(keptWaiting.begin(), keptWaiting.end(),
-                                 [&](std::string_view kind) { return line.starts_with(kind); });
+  bool const keeps = !endsDelays(line);
+  // The pair machine decides its own pair at once when the pair comes, goes or changes the VLANs
+  // that prefer its backup.
   auto const namesOne = [&](std::set<Stp::BackupIntfConfig const*> const& pairs) {
     return std::any_of(pairs.begin(), pairs.end(), [&](Stp::BackupIntfConfig const* pair) {
-      return line.find(concat("backupIntfConfig[", pair->name(), ']')) != std::string_view::npos;
+      std::string const entry = concat("backupIntfConfig[", pair->name(), ']');
+      std::size_t const at = line.find(entry);
+      if (at == std::string_view::npos) return false;
+      std::string_view const rest = line.substr(at + entry.size());
+      bool const isWhole = (line.starts_with("add ") || line.starts_with("del ")) &&
+                           (rest.empty() || rest.front() == ' ');
+      return isWhole || rest.starts_with(".backupPreferredVlans");
     });
   };
   auto const partnerOf = [](Stp::BackupIntfConfig const& pair, Kel::String8 const& side) {
