@@ -34,6 +34,13 @@ class EthDevPamManagerTest : public testing::Test {
     send();
     return neighbour->rxPkt() != nullptr;
   }
+  // Within a second the loss is logged once, and a new socket sends to the new neighbour.
+  void expectOpenedAgain(Kel::Ptr<Quarn::Pam> const& old) {
+    run(EthDevPamManager::reopenDelay);
+    EXPECT_NE(sockets->intfPam(eth2), old);
+    EXPECT_TRUE(reachesTheNeighbour());
+    EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+  }
   void send() {
     Quarn::Pkt pkt;
     pkt.newSharedHeadData(60);
@@ -84,10 +91,7 @@ TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainIsOpenedAgainOnTheNewD
       while (old->rxPkt()) {
       }
     }
-    run(EthDevPamManager::reopenDelay);
-    EXPECT_NE(sockets->intfPam(eth2), old);
-    EXPECT_TRUE(reachesTheNeighbour());
-    EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+    expectOpenedAgain(old);
   }
 }
 
@@ -105,10 +109,7 @@ TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceGaveItsNameToANewOneMovesToTheNew
   ASSERT_TRUE(NetNamespace::addVeth());
   send();
   EXPECT_EQ(old->txFailures(), 0U);
-  run(EthDevPamManager::reopenDelay);
-  EXPECT_NE(sockets->intfPam(eth2), old);
-  EXPECT_TRUE(reachesTheNeighbour());
-  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+  expectOpenedAgain(old);
 }
 
 TEST_F(EthDevPamManagerTest, ALinkThatIsDownKeepsItsSocketAndAGoneDeviceIsWaitedFor) {
@@ -130,8 +131,6 @@ TEST_F(EthDevPamManagerTest, ALinkThatIsDownKeepsItsSocketAndAGoneDeviceIsWaited
   EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
 }
 
-}  // namespace
-
 // Made again under the index that it had, the device shows no change of index: the socket's own
 // binding tells that the device it was bound to has gone. The first frame then goes out already.
 TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainUnderItsIndexIsOpenedAgain) {
@@ -145,8 +144,7 @@ TEST_F(EthDevPamManagerTest, ASocketWhoseDeviceIsMadeAgainUnderItsIndexIsOpenedA
       NetNamespace::ip("link add name eth2 index " + index + " type veth peer name neighbour") &&
       NetNamespace::ip("link set eth2 up") && NetNamespace::ip("link set neighbour up"));
   ASSERT_EQ(std::to_string(if_nametoindex("eth2")), index);
-  run(EthDevPamManager::reopenDelay);
-  EXPECT_NE(sockets->intfPam(eth2), old);
-  EXPECT_TRUE(reachesTheNeighbour());
-  EXPECT_THAT(logs, ElementsAre("The packet socket on eth2 has lost its network device."));
+  expectOpenedAgain(old);
 }
+
+}  // namespace
